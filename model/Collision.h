@@ -1,0 +1,18 @@
+#ifndef COLLISION_H
+#define COLLISION_H
+
+// The earliest event of one electron during one step.
+struct Collision
+{
+    bool none = true;       // no event accepted yet
+    double interval = 0.0;  // the step's interval dt
+    double time = 0.0;      // time of the event from the start of the step
+    double x = 0.0;         // where the electron is put at the event
+    double y = 0.0;
+    double nx = 0.0;        // unit normal of the surface struck, into the free space
+    double ny = 0.0;
+    double ux = 0.0;        // velocity of the surface, added to the electron's
+    double uy = 0.0;
+};
+
+#endif // COLLISION_H

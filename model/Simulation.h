@@ -1,0 +1,67 @@
+#ifndef SIMULATION_H
+#define SIMULATION_H
+
+#include <QObject>
+#include <vector>
+
+#include "Collision.h"
+#include "Electron.h"
+#include "Ion.h"
+#include "RandomGenerator.h"
+#include "SimulationParams.h"
+#include "Wall.h"
+
+// The two-dimensional Lorentz gas: point electrons in the box [0, width] x [0, height]
+// (y upwards), reflected by its walls and scattered by a grid of circular centres
+// whose radii pulsate in time.
+class Simulation : public QObject
+{
+    Q_OBJECT
+
+public:
+    Simulation(const SimulationParams &params, QObject *parent);
+    ~Simulation() override;
+
+    // Rebuilds the whole state from the record, from model time 0; emits paramsChanged().
+    void setParams(const SimulationParams &params);
+    // Moves every electron on by dt of model time (one event at most each); emits advanced().
+    void advance(double dt);
+
+    const SimulationParams &params() const { return m_params; }
+    double time() const { return m_time; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    // Valid until the next setParams(), which rebuilds the arrays.
+    const std::vector<Ion> &ions() const { return m_ions; }
+    const std::vector<Electron> &electrons() const { return m_electrons; }
+    // R(t) = ionRadius + ionAmplitude sin(ionFrequency t + phase), no margin.
+    double radiusAt(const Ion &ion, double t) const;
+
+signals:
+    void paramsChanged();
+    void advanced();
+
+private:
+    void placeIons();
+    void shufflePhases();
+    void placeElectrons();
+    bool isInsideAnyIon(double x, double y) const;
+    void buildWalls();
+
+    void advanceElectron(Electron &electron, double t0, double dt);
+    void findWallCollision(const Electron &electron, const Wall &wall, Collision &event) const;
+    void findIonCollision(const Electron &electron, const Ion &ion, Collision &event,
+                          double t0) const;
+    void keepInsideBox(Electron &electron) const;
+
+    SimulationParams m_params;
+    double m_time = 0.0;
+    double m_width = 0.0;
+    double m_height = 0.0;
+    Wall m_walls[4];  // bottom, right, top, left
+    std::vector<Ion> m_ions;  // row-major: column j, row i at j + i * ionColumns
+    std::vector<Electron> m_electrons;
+    RandomGenerator m_random;  // carried from one set-up to the next
+};
+
+#endif // SIMULATION_H

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs every Debian package that building, running, testing and benchmarking need.
+# Quiet and quick when everything is already there; works as root or through sudo.
+set -eu
+
+PACKAGES="build-essential cmake pkg-config
+qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
+libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+libbenchmark-dev xvfb xauth fonts-liberation xdg-utils"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
