@@ -6,6 +6,7 @@
 
 #include "Collision.h"
 #include "Electron.h"
+#include "ElectronStep.h"
 #include "Ion.h"
 #include "RandomGenerator.h"
 #include "SimulationParams.h"
@@ -45,14 +46,7 @@ private:
     void placeIons();
     void shufflePhases();
     void placeElectrons();
-    bool isInsideAnyIon(double x, double y) const;
     void buildWalls();
-
-    void advanceElectron(Electron &electron, double t0, double dt);
-    void findWallCollision(const Electron &electron, const Wall &wall, Collision &event) const;
-    void findIonCollision(const Electron &electron, const Ion &ion, Collision &event,
-                          double t0) const;
-    void keepInsideBox(Electron &electron) const;
 
     SimulationParams m_params;
     double m_time = 0.0;
@@ -62,6 +56,7 @@ private:
     std::vector<Ion> m_ions;  // row-major: column j, row i at j + i * ionColumns
     std::vector<Electron> m_electrons;
     RandomGenerator m_random;  // carried from one set-up to the next
+    ElectronStep m_step;       // the time step over this set-up's box and centres
 };
 
 #endif // SIMULATION_H

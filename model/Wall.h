@@ -8,6 +8,10 @@ struct Wall
     double a = 0.0;
     double b = 0.0;
     double c = 0.0;
+
+    // The side from corner (px, py) to the next corner (qx, qy), going round the box
+    // anticlockwise: a = py - qy, b = qx - px, c = -(a px + b py), divided by sqrt(a^2 + b^2).
+    static Wall through(double px, double py, double qx, double qy);
 };
 
 #endif // WALL_H

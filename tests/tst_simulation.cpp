@@ -1,23 +1,319 @@
 #include <QtTest>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "RandomGenerator.h"
 #include "Simulation.h"
+
+Q_DECLARE_METATYPE(SimulationParams)
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Tick = 1.0 / 60.0;
+
+// The page's record with one grid, spacing and electron count.
+SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
+{
+    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+}
+
+SimulationParams startUpParams()
+{
+    return pageParams(12, 10, 64.5, 1000);
+}
+
+// FNV-1a over the bit patterns of every electron's x, y, vx, vy.
+quint64 stateHash(const Simulation &simulation)
+{
+    quint64 hash = 1469598103934665603ull;
+    for (const Electron &e : simulation.electrons()) {
+        for (double value : {e.x, e.y, e.vx, e.vy}) {
+            quint64 bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int byte = 0; byte < 8; ++byte) {
+                hash ^= (bits >> (8 * byte)) & 0xFFu;
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+QByteArray fullPrecision(const Electron &e)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", e.x, e.y, e.vx, e.vy);
+    return QByteArray(text);
+}
+
+double speedOf(const Electron &e)
+{
+    return std::sqrt(e.vx * e.vx + e.vy * e.vy);
+}
+
+} // namespace
 
 class TestSimulation : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void startUpBox();
+    void generatorGivesTheClassicSequence();
+    void metaObjectHasTwoSignals();
+
+    void setUpLaysOutTheGrid();
+    void phasesAreShuffledOrZero_data();
+    void phasesAreShuffledOrZero();
+    void singleCentreConsumesNoDraw();
+    void drawsComeInTheOrderYThenXThenDirection();
+    void electronsStartOutsideTheDiscsWithTheSetUpSpeed();
+    void emptyElectronArrayStillSetsUp();
+    void setUpsRepeatAcrossRunsAndDifferWithinOne();
+    void radiusFollowsThePulsation();
+
+    void advanceMovesTimeAndSignalsOnce();
+    void pinnedState_data();
+    void pinnedState();
+    void pinnedElectrons();
 };
 
-void TestSimulation::startUpBox()
+void TestSimulation::generatorGivesTheClassicSequence()
 {
-    const SimulationParams params{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+    RandomGenerator generator;
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+    for (int draw : expected)
+        QCOMPARE(generator.next(), draw);
+
+    RandomGenerator fractions;
+    QCOMPARE(fractions.nextFraction(), 41 / 32767.0);
+}
+
+void TestSimulation::metaObjectHasTwoSignals()
+{
+    Simulation simulation(pageParams(6, 5, 34.5, 10), nullptr);
+    const QMetaObject *meta = simulation.metaObject();
+    QCOMPARE(meta->className(), "Simulation");
+    QCOMPARE(meta->methodCount() - meta->methodOffset(), 2);
+    QCOMPARE(meta->propertyCount() - meta->propertyOffset(), 0);
+    QCOMPARE(meta->indexOfSignal("paramsChanged()") - meta->methodOffset(), 0);
+    QCOMPARE(meta->indexOfSignal("advanced()") - meta->methodOffset(), 1);
+}
+
+void TestSimulation::setUpLaysOutTheGrid()
+{
+    QObject parent;
+    Simulation *simulation = new Simulation(startUpParams(), &parent);
+    QCOMPARE(simulation->parent(), &parent);
+    QCOMPARE(simulation->width(), 774.0);
+    QCOMPARE(simulation->height(), 645.0);
+    QCOMPARE(simulation->time(), 0.0);
+    QCOMPARE(simulation->electrons().size(), size_t(1000));
+
+    const std::vector<Ion> &ions = simulation->ions();
+    QCOMPARE(ions.size(), size_t(120));
+    QCOMPARE(ions[13].x, 96.75);
+    QCOMPARE(ions[13].y, 96.75);
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            const Ion &ion = ions[size_t(column + row * 12)];
+            QCOMPARE(ion.x, (column + 0.5) * 64.5);
+            QCOMPARE(ion.y, (row + 0.5) * 64.5);
+        }
+    }
+}
+
+void TestSimulation::phasesAreShuffledOrZero_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("phaseMode");
+    QTest::newRow("6x5 shuffled") << 6 << 5 << 1;
+    QTest::newRow("24x20 shuffled") << 24 << 20 << 1;
+    QTest::newRow("mode 0 in step") << 12 << 10 << 0;
+    QTest::newRow("mode 2 in step") << 12 << 10 << 2;
+}
+
+void TestSimulation::phasesAreShuffledOrZero()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(int, phaseMode);
+    SimulationParams params = pageParams(columns, rows, 34.5, 10);
+    params.phaseMode = phaseMode;
+    const Simulation simulation(params, nullptr);
+
+    std::vector<double> phases;
+    for (const Ion &ion : simulation.ions())
+        phases.push_back(ion.phase);
+    const size_t n = phases.size();
+    if (phaseMode != 1) {
+        QVERIFY(std::all_of(phases.begin(), phases.end(), [](double phase) { return phase == 0.0; }));
+        return;
+    }
+    QVERIFY(!std::is_sorted(phases.begin(), phases.end()));
+    std::sort(phases.begin(), phases.end());
+    for (size_t k = 0; k < n; ++k)
+        QCOMPARE(phases[k], (double(k) / double(n)) * 2.0 * Pi);
+}
+
+void TestSimulation::singleCentreConsumesNoDraw()
+{
+    SimulationParams shuffled{100.0, 1, 1, 10.0, 5.0, 3.0, 1, 100.0, 20};
+    SimulationParams inStep = shuffled;
+    inStep.phaseMode = 0;
+    const Simulation a(shuffled, nullptr);
+    const Simulation b(inStep, nullptr);
+    QCOMPARE(a.ions()[0].phase, 0.0);
+    for (size_t k = 0; k < a.electrons().size(); ++k)
+        QCOMPARE(fullPrecision(a.electrons()[k]), fullPrecision(b.electrons()[k]));
+
+    // Two centres take one draw for the shuffle, so the electrons move on by one draw.
+    SimulationParams twoShuffled = shuffled;
+    twoShuffled.ionColumns = 2;
+    SimulationParams twoInStep = twoShuffled;
+    twoInStep.phaseMode = 0;
+    QVERIFY(fullPrecision(Simulation(twoShuffled, nullptr).electrons()[0])
+            != fullPrecision(Simulation(twoInStep, nullptr).electrons()[0]));
+}
+
+// The first draws of a fresh model are 41, 18467, 6334, 26500, 19169, 15724: with one centre
+// of radius 0 (no phase draw, no candidate rejected) they give y, x, direction per electron.
+void TestSimulation::drawsComeInTheOrderYThenXThenDirection()
+{
+    const Simulation simulation(SimulationParams{100.0, 1, 1, 0.0, 0.0, 3.0, 1, 50.0, 2}, nullptr);
+    const Electron &first = simulation.electrons()[0];
+    const double theta = 2.0 * (6334 / 32767.0) * Pi;
+    QCOMPARE(fullPrecision(first), fullPrecision(Electron{18467 / 32767.0 * 100.0, 41 / 32767.0 * 100.0,
+                                                          50.0 * std::cos(theta), 50.0 * std::sin(theta)}));
+    const Electron &second = simulation.electrons()[1];
+    QCOMPARE(fullPrecision(Electron{second.x, second.y, 0.0, 0.0}),
+             fullPrecision(Electron{19169 / 32767.0 * 100.0, 26500 / 32767.0 * 100.0, 0.0, 0.0}));
+}
+
+void TestSimulation::electronsStartOutsideTheDiscsWithTheSetUpSpeed()
+{
+    // Discs that overlap their neighbours' cells, so that candidates are rejected from afar.
+    for (const SimulationParams &params : {pageParams(24, 20, 34.5, 10000),
+                                           SimulationParams{20.0, 6, 5, 14.0, 5.0, 3.0, 1, 80.0, 3000}}) {
+        const Simulation simulation(params, nullptr);
+        QCOMPARE(simulation.electrons().size(), size_t(params.electronCount));
+        for (const Electron &e : simulation.electrons()) {
+            QVERIFY(e.x >= 0.0 && e.x <= simulation.width());
+            QVERIFY(e.y >= 0.0 && e.y <= simulation.height());
+            QVERIFY(qAbs(speedOf(e) - params.electronSpeed) <= 1e-12 * params.electronSpeed);
+            for (const Ion &ion : simulation.ions()) {
+                const double dx = e.x - ion.x;
+                const double dy = e.y - ion.y;
+                const double r0 = simulation.radiusAt(ion, 0.0);
+                QVERIFY(r0 * r0 + DBL_EPSILON < dx * dx + dy * dy);
+            }
+        }
+    }
+}
+
+void TestSimulation::emptyElectronArrayStillSetsUp()
+{
+    Simulation simulation(pageParams(12, 10, 64.5, 100), nullptr);
+    simulation.advance(Tick);
+    QSignalSpy changed(&simulation, SIGNAL(paramsChanged()));
+    simulation.setParams(pageParams(6, 5, 94.5, 0));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(simulation.electrons().empty());
+    QCOMPARE(simulation.ions().size(), size_t(30));
+    QCOMPARE(simulation.width(), 567.0);
+    QCOMPARE(simulation.time(), 0.0);
+    QCOMPARE(simulation.params().electronCount, 0u);
+}
+
+void TestSimulation::setUpsRepeatAcrossRunsAndDifferWithinOne()
+{
+    Simulation first(startUpParams(), nullptr);
+    const Simulation again(startUpParams(), nullptr);
+    QCOMPARE(stateHash(first), stateHash(again));
+
+    const quint64 firstSetUp = stateHash(first);
+    first.advance(Tick);
+    first.setParams(startUpParams());
+    QCOMPARE(first.time(), 0.0);
+    QVERIFY(stateHash(first) != firstSetUp);
+}
+
+void TestSimulation::radiusFollowsThePulsation()
+{
+    const Simulation simulation(startUpParams(), nullptr);
+    const Ion ion{0.0, 0.0, 0.75};
+    QCOMPARE(simulation.radiusAt(ion, 0.0), 10.0 + 5.0 * std::sin(0.75));
+    QCOMPARE(simulation.radiusAt(ion, 2.5), 10.0 + 5.0 * std::sin(3.0 * 2.5 + 0.75));
+}
+
+void TestSimulation::advanceMovesTimeAndSignalsOnce()
+{
+    for (unsigned electrons : {0u, 500u}) {
+        Simulation simulation(pageParams(6, 5, 34.5, electrons), nullptr);
+        QSignalSpy advanced(&simulation, SIGNAL(advanced()));
+        simulation.advance(Tick);
+        simulation.advance(0.5);
+        QCOMPARE(advanced.count(), 2);
+        QCOMPARE(simulation.time(), Tick + 0.5);
+    }
+}
+
+// The state of a fresh program after a fixed set-up and a fixed number of ticks, as the
+// straightforward form of the step produced it.
+void TestSimulation::pinnedState_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<int>("setUps");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<quint64>("hash");
+    QTest::newRow("start-up set-up") << startUpParams() << 1 << 0 << Q_UINT64_C(0x6bbc1710c59d1160);
+    QTest::newRow("start-up, 10 time units") << startUpParams() << 1 << 600 << Q_UINT64_C(0xbc84c27543fdbf44);
+    QTest::newRow("second set-up, 10 time units") << startUpParams() << 2 << 600 << Q_UINT64_C(0x007ef8e95c3ea391);
+    QTest::newRow("24x20 at 34.5") << pageParams(24, 20, 34.5, 10000) << 1 << 60 << Q_UINT64_C(0xdec2f669c163a0ce);
+    QTest::newRow("24x20 at 94.5") << pageParams(24, 20, 94.5, 10000) << 1 << 60 << Q_UINT64_C(0x2f4cf3853e3366a8);
+    SimulationParams inStep = pageParams(6, 5, 34.5, 10000);
+    inStep.phaseMode = 0;
+    QTest::newRow("6x5 in step") << inStep << 1 << 60 << Q_UINT64_C(0x57e9ad48a1511062);
+    SimulationParams fixedDiscs = pageParams(12, 10, 94.5, 2000);
+    fixedDiscs.ionAmplitude = 0.0;
+    QTest::newRow("12x10 fixed discs") << fixedDiscs << 1 << 600 << Q_UINT64_C(0x1151f89a19cb3298);
+    QTest::newRow("first record of the page")
+        << SimulationParams{50.0, 10, 10, 10.0, 5.0, 3.0, 1, 100.0, 500} << 1 << 300 << Q_UINT64_C(0xb5b4b9b99ed97623);
+}
+
+void TestSimulation::pinnedState()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(int, setUps);
+    QFETCH(int, steps);
+    QFETCH(quint64, hash);
     Simulation simulation(params, nullptr);
-    QCOMPARE(simulation.width(), 774.0);
-    QCOMPARE(simulation.height(), 645.0);
-    QCOMPARE(simulation.ions().size(), size_t(120));
-    QCOMPARE(simulation.electrons().size(), size_t(1000));
+    for (int k = 1; k < setUps; ++k)
+        simulation.setParams(params);
+    for (int k = 0; k < steps; ++k)
+        simulation.advance(Tick);
+    QCOMPARE(QByteArray::number(stateHash(simulation), 16), QByteArray::number(hash, 16));
+}
+
+void TestSimulation::pinnedElectrons()
+{
+    Simulation simulation(startUpParams(), nullptr);
+    const std::vector<Electron> &electrons = simulation.electrons();
+    QCOMPARE(fullPrecision(electrons[0]),
+             QByteArray("566.58113345744187 325.02945036164436 -82.916205466253217 55.900830683256217"));
+    for (int k = 0; k < 600; ++k)
+        simulation.advance(Tick);
+    QCOMPARE(fullPrecision(electrons[0]),
+             QByteArray("505.75480877494613 274.22158016676184 -87.388326733608551 51.614703963287106"));
+    QCOMPARE(fullPrecision(electrons[1]),
+             QByteArray("241.13091120565841 163.43049246812032 75.786584865511827 63.026703047861069"));
+    QCOMPARE(fullPrecision(electrons[999]),
+             QByteArray("323.87071262967186 494.15225518098089 17.941988623552909 104.15409555736862"));
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)

@@ -37,8 +37,15 @@ protected:
     void paintGL() override;
 
 private:
+    // Size of the GL surface in device pixels, the size resizeGL() is given.
+    QSize surfaceSize() const;
+    void refitViewport();
+    void drawDisc(double x, double y, double r);
+
     Simulation *m_simulation = nullptr;
     QTimer *timer;
+    // Unit disc as a display list of this widget's context; 0 until the first disc is drawn.
+    GLuint m_discList = 0;
 };
 
 #endif // SIMULATIONVIEWER_H

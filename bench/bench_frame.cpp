@@ -1,0 +1,129 @@
+// Time of one timer tick of the viewer: the model's step plus the repaint it requests,
+// finished with glFinish. Runs under a virtual X server with Mesa's OpenGL.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+#include "Simulation.h"
+#include "SimulationViewer.h"
+
+namespace {
+
+// The page's largest grid at the slider's largest spacing, (4 + 2.3) * (10 + 5).
+SimulationParams largestGrid(uint32_t electrons)
+{
+    return SimulationParams{94.5, 24, 20, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+}
+
+// The page's start-up record.
+const SimulationParams startUp{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+
+class CountingViewer : public SimulationViewer
+{
+public:
+    int frames = 0;
+
+protected:
+    void paintGL() override
+    {
+        SimulationViewer::paintGL();
+        ++frames;
+    }
+};
+
+bool waitForExposed(QWidget &widget)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// One tick as the running page has it: step() advances the model and schedules a
+// repaint, which the event loop then delivers.
+void measureTicks(benchmark::State &state, const SimulationParams &params, bool stepModel,
+                  const QSize &size = QSize(1200, 900))
+{
+    Simulation simulation(params, nullptr);
+    CountingViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.resize(size);
+    viewer.show();
+    if (!waitForExposed(viewer)) {
+        state.SkipWithError("the viewer's window was never exposed");
+        return;
+    }
+    viewer.frames = 0;
+    for (auto _ : state) {
+        if (stepModel)
+            viewer.step();
+        else
+            viewer.update();
+        QCoreApplication::processEvents();
+        viewer.makeCurrent();
+        glFinish();
+    }
+    state.counters["frames/tick"] =
+        benchmark::Counter(double(viewer.frames) / double(state.iterations()));
+    state.counters["electrons"] = double(params.electronCount);
+}
+
+void BM_TickLargestGrid(benchmark::State &state)
+{
+    measureTicks(state, largestGrid(uint32_t(state.range(0))), true);
+}
+BENCHMARK(BM_TickLargestGrid)
+    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The repaint alone, to tell the drawing's share of a tick from the model's.
+void BM_RepaintLargestGrid(benchmark::State &state)
+{
+    measureTicks(state, largestGrid(uint32_t(state.range(0))), false);
+}
+BENCHMARK(BM_RepaintLargestGrid)
+    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TickStartUp(benchmark::State &state)
+{
+    measureTicks(state, startUp, true);
+}
+BENCHMARK(BM_TickStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same at the box's natural size, one pixel per model unit.
+void BM_TickStartUpNaturalSize(benchmark::State &state)
+{
+    measureTicks(state, startUp, true, QSize(774, 645));
+}
+BENCHMARK(BM_TickStartUpNaturalSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Names the OpenGL renderer in the report's context, since the figures depend on it.
+void addRendererToContext()
+{
+    SimulationViewer probe;
+    probe.makeCurrent();
+    const auto renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    benchmark::AddCustomContext("gl_renderer", renderer ? renderer : "none");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    addRendererToContext();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

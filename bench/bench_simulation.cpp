@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include "Simulation.h"
+
+namespace {
+
+constexpr unsigned ElectronCount = 10000;
+
+// The page's record: radius 10, amplitude 5, frequency 3, shuffled phases, speed 100.
+SimulationParams pageParams(int columns, int rows, double ionDistance)
+{
+    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, ElectronCount};
+}
+
+// One timer tick of the page; args: columns, rows, ionDistance in tenths.
+void advanceStep(benchmark::State &state)
+{
+    const auto columns = int(state.range(0));
+    const auto rows = int(state.range(1));
+    const double ionDistance = double(state.range(2)) / 10.0;
+    Simulation simulation(pageParams(columns, rows, ionDistance), nullptr);
+    for (auto _ : state) {
+        simulation.advance(1.0 / 60.0);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
+    state.counters["per_electron"] = benchmark::Counter(double(state.iterations()) * ElectronCount,
+                                                        benchmark::Counter::kIsRate
+                                                            | benchmark::Counter::kInvert);
+}
+
+// The set-up that a move of the spacing slider runs on the largest grid.
+void setUp(benchmark::State &state)
+{
+    const SimulationParams params = pageParams(24, 20, 34.5);
+    Simulation simulation(params, nullptr);
+    for (auto _ : state) {
+        simulation.setParams(params);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(advanceStep)
+    ->ArgNames({"columns", "rows", "distance_x10"})
+    ->Args({6, 5, 345})
+    ->Args({6, 5, 945})
+    ->Args({12, 10, 345})
+    ->Args({12, 10, 945})
+    ->Args({24, 20, 345})
+    ->Args({24, 20, 945})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(setUp)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

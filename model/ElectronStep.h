@@ -1,0 +1,69 @@
+#ifndef ELECTRONSTEP_H
+#define ELECTRONSTEP_H
+
+#include <cstddef>
+#include <vector>
+
+#include "Collision.h"
+#include "Electron.h"
+#include "Ion.h"
+#include "SimulationParams.h"
+#include "Wall.h"
+
+// One time step of the gas for given electrons: each flies in a straight line and meets at
+// most one event, a reflection at a wall of the box or a scattering at one of the pulsating
+// centres in the grid cells its path spans. An electron that the step would carry out of the
+// box is reflected at the wall it crossed.
+//
+// setUp() takes a fresh model's geometry, begin() prepares one step, advanceElectron() then
+// moves electrons over it. Nothing is allocated after setUp().
+class ElectronStep
+{
+public:
+    void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
+               const std::vector<Ion> &ions);
+    // Prepares the step from model time t0 over the interval dt.
+    void begin(double t0, double dt);
+
+    // The earliest event of the electron in the prepared step; none is true if there is none.
+    Collision findEvent(const Electron &electron) const;
+    void advanceElectron(Electron &electron) const;
+    void advanceElectrons(std::vector<Electron> &electrons) const;
+
+private:
+    // A centre with what its test needs during the prepared step.
+    struct IonTerms
+    {
+        double x;
+        double y;
+        double phase;
+        double r1Squared;     // square of the radius at the step's start
+        double rateSquared;   // square of the radius' rate of change over the step
+        double growthTerm;    // (r2 - r1) (2 r1) / dt, with r2 the radius at the step's end
+    };
+
+    double radiusAt(double phase, double t) const;
+    // Whether an event at s from the step's start counts: 0 < s < dt + DBL_EPSILON.
+    bool liesInStep(double s) const { return (s > 0.0) & (s < m_latestEventTime); }
+    // d = a vx + b vy and distance = a x + b y + c of the wall.
+    void findWallCollision(const Electron &electron, const Wall &wall, double d, double distance,
+                           Collision &event) const;
+    void findIonCollision(const Electron &electron, const IonTerms &ion, double s, Collision &event) const;
+    Collision earliestEvent(const Electron &electron) const;
+    void keepInsideBox(Electron &electron) const;
+
+    SimulationParams m_params{};
+    double m_width = 0.0;
+    double m_height = 0.0;
+    Wall m_walls[4];
+    std::vector<IonTerms> m_ions;
+    std::vector<double> m_endRadii;  // radii at the end of the last prepared step
+    double m_t0 = 0.0;
+    double m_dt = 0.0;
+    double m_latestEventTime = 0.0;  // events must come before this: dt + DBL_EPSILON
+    double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
+    bool m_prepared = false;         // whether m_endRadii belong to a step of this set-up
+    double m_endTime = 0.0;
+};
+
+#endif // ELECTRONSTEP_H

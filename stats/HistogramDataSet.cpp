@@ -1,0 +1,49 @@
+#include "HistogramDataSet.h"
+
+#include <algorithm>
+
+HistogramDataSet::HistogramDataSet()
+    : bins(30)
+{
+    setRange(0.0, 100.0);
+}
+
+size_t HistogramDataSet::size() const
+{
+    return size_t(bins.size());
+}
+
+QwtIntervalSample HistogramDataSet::sample(size_t i) const
+{
+    return bins[int(i)];
+}
+
+QRectF HistogramDataSet::boundingRect() const
+{
+    double highest = 0.0;
+    for (const QwtIntervalSample &bin : bins)
+        highest = std::max(highest, bin.value);
+    return QRectF(lower, 0.0, upper - lower, highest);
+}
+
+void HistogramDataSet::setRange(double lower, double upper)
+{
+    this->lower = lower;
+    this->upper = upper;
+    const int binCount = bins.size();
+    const double span = upper - lower;
+    for (int i = 0; i < binCount; ++i)
+        bins[i] = QwtIntervalSample(0.0, span * i / binCount + lower, span * (i + 1) / binCount + lower);
+}
+
+void HistogramDataSet::addValue(double v)
+{
+    if (!(v >= lower && v < upper))  // also rejects NaN
+        return;
+    const int binCount = bins.size();
+    const double position = (v - lower) * binCount / (upper - lower);
+    if (!(position >= 0.0))  // NaN when the range itself is infinite
+        return;
+    // Rounding can carry a value just below upper onto the top edge.
+    bins[int(std::min(position, binCount - 1.0))].value += 1.0;
+}

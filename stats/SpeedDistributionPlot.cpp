@@ -1,0 +1,93 @@
+#include "SpeedDistributionPlot.h"
+
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_intervalcurve.h>
+#include <qwt_plot_layout.h>
+#include <qwt_plot_magnifier.h>
+#include <qwt_plot_panner.h>
+#include <qwt_text.h>
+
+#include "IntervalLogSeries.h"
+#include "PlotFonts.h"
+#include "PointLogSeries.h"
+
+namespace {
+
+// A pen from a solid brush of the colour, with the default cap and join.
+QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
+{
+    return QPen(QBrush(color), width, style);
+}
+
+}
+
+SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
+    : QwtPlot(parent)
+{
+    setUpAxes();
+    attachGrid();
+    attachRangeCurve();
+    attachMeanCurve();
+    enableNavigation();
+    canvas()->setPalette(QPalette(Qt::white));
+    plotLayout()->setSpacing(0);
+}
+
+void SpeedDistributionPlot::setUpAxes()
+{
+    const PlotFonts fonts(font());
+
+    QwtText title(tr("Зависимость разброса скоростей от времени"));
+    title.setFont(fonts.title);
+    setTitle(title);
+
+    QwtText timeTitle(tr("Время"));
+    timeTitle.setFont(fonts.axisTitle);
+    setAxisTitle(xBottom, timeTitle);
+    setAxisFont(xBottom, fonts.scale);
+    setAxisScale(xBottom, 0.0, 100.0, 0.0);
+
+    QwtText speedTitle(tr("Скорость"));
+    speedTitle.setFont(fonts.axisTitle);
+    setAxisTitle(yLeft, speedTitle);
+    setAxisFont(yLeft, fonts.scale);
+    setAxisScale(yLeft, 0.0, 300.0, 0.0);
+}
+
+void SpeedDistributionPlot::attachGrid()
+{
+    QwtPlotGrid *grid = new QwtPlotGrid;
+    grid->setMajorPen(makePen(QColor(220, 220, 240), 2));
+    grid->setMinorPen(makePen(QColor(220, 220, 220), 1, Qt::DotLine));
+    grid->attach(this);
+}
+
+void SpeedDistributionPlot::attachRangeCurve()
+{
+    rangeSeries = new IntervalLogSeries;
+    rangeCurve = new QwtPlotIntervalCurve(tr("range"));
+    rangeCurve->setData(rangeSeries);
+    rangeCurve->attach(this);
+    rangeCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
+    rangeCurve->setPen(makePen(QColor(30, 30, 255), 3));
+    rangeCurve->setBrush(QBrush(QColor(200, 200, 255, 150), Qt::SolidPattern));
+}
+
+void SpeedDistributionPlot::attachMeanCurve()
+{
+    meanSeries = new PointLogSeries;
+    meanCurve = new QwtPlotCurve(tr("mean"));
+    meanCurve->setData(meanSeries);
+    meanCurve->attach(this);
+    meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
+    meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
+}
+
+void SpeedDistributionPlot::enableNavigation()
+{
+    QwtPlotPanner *panner = new QwtPlotPanner(canvas());
+    panner->setMouseButton(Qt::LeftButton);
+    QwtPlotMagnifier *magnifier = new QwtPlotMagnifier(canvas());
+    magnifier->setMouseButton(Qt::NoButton);
+}

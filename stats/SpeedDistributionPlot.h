@@ -1,0 +1,36 @@
+#ifndef SPEEDDISTRIBUTIONPLOT_H
+#define SPEEDDISTRIBUTIONPLOT_H
+
+#include <qwt_plot.h>
+
+class QwtPlotCurve;
+class QwtPlotIntervalCurve;
+class PointLogSeries;
+class IntervalLogSeries;
+
+// Electron speeds over model time: a band from the lowest to the highest
+// speed of each sample and a line through the mean speeds. Fixed scales;
+// the left button pans, the wheel zooms.
+class SpeedDistributionPlot : public QwtPlot
+{
+    Q_OBJECT
+
+public:
+    explicit SpeedDistributionPlot(QWidget *parent = nullptr);
+
+private:
+    friend class SimulationStats;  // feeds the two logs
+
+    void setUpAxes();
+    void attachGrid();
+    void attachRangeCurve();
+    void attachMeanCurve();
+    void enableNavigation();
+
+    QwtPlotCurve *meanCurve = nullptr;
+    QwtPlotIntervalCurve *rangeCurve = nullptr;
+    PointLogSeries *meanSeries = nullptr;
+    IntervalLogSeries *rangeSeries = nullptr;
+};
+
+#endif // SPEEDDISTRIBUTIONPLOT_H

@@ -1,0 +1,495 @@
+#include <QtTest>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "ElectronStep.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// A box of columns x rows square cells with a centre in the middle of each, as the set-up
+// lays them out, and one step over it from t0.
+struct World
+{
+    World(int columns, int rows, double ionDistance, double ionRadius, double ionAmplitude,
+          double ionFrequency = 3.0)
+        : params{ionDistance, columns, rows, ionRadius, ionAmplitude, ionFrequency, 0, 100.0, 0}
+        , width(columns * ionDistance)
+        , height(rows * ionDistance)
+    {
+        const double corners[5][2] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}, {0.0, 0.0}};
+        for (int k = 0; k < 4; ++k)
+            walls[k] = Wall::through(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j)
+                ions.push_back(Ion{(j + 0.5) * ionDistance, (i + 0.5) * ionDistance, 0.0});
+        }
+    }
+
+    ElectronStep &prepare(double t0, double dt)
+    {
+        step.setUp(params, width, height, walls, ions);
+        step.begin(t0, dt);
+        return step;
+    }
+
+    double radiusAt(const Ion &ion, double t) const
+    {
+        return params.ionRadius + params.ionAmplitude * std::sin(params.ionFrequency * t + ion.phase);
+    }
+
+    SimulationParams params;
+    double width;
+    double height;
+    Wall walls[4];
+    std::vector<Ion> ions;
+    ElectronStep step;
+};
+
+Electron moved(ElectronStep &step, Electron e)
+{
+    step.advanceElectron(e);
+    return e;
+}
+
+double length(double x, double y)
+{
+    return std::sqrt(x * x + y * y);
+}
+
+// The step as first written down, with no mend and no shortcuts: the result the optimised
+// step must reproduce bit for bit for every electron it keeps inside the box.
+struct DirectStep
+{
+    const World &world;
+    double t0;
+    double dt;
+
+    void wall(const Electron &e, const Wall &w, Collision &event) const
+    {
+        const double d = w.a * e.vx + w.b * e.vy;
+        if (std::fabs(d) <= DBL_EPSILON)
+            return;
+        const double s = -(w.a * e.x + w.b * e.y + w.c) / d;
+        if (s > 0.0 && s < dt + DBL_EPSILON && (event.none || s < event.time)) {
+            event.none = false;
+            event.time = s;
+            event.x = e.x + e.vx * s;
+            event.y = e.y + e.vy * s;
+            event.nx = w.a;
+            event.ny = w.b;
+            event.ux = 0.0;
+            event.uy = 0.0;
+        }
+    }
+
+    void ion(const Electron &e, const Ion &c, Collision &event) const
+    {
+        const SimulationParams &p = world.params;
+        const double interval = event.interval;
+        const double dx = e.x - c.x;
+        const double dy = e.y - c.y;
+        const double r1 = world.radiusAt(c, t0);
+        const double r2 = world.radiusAt(c, t0 + interval);
+        const double k = (r2 - r1) / interval;
+        const double A = e.vx * e.vx + e.vy * e.vy - k * k;
+        const double B = 2.0 * dx * e.vx + 2.0 * dy * e.vy - (r2 - r1) * (2.0 * r1) / interval;
+        const double C = dx * dx + dy * dy - r1 * r1;
+        const double D = B * B - C * (4.0 * A);
+        if (D < 0.0 || std::isnan(D))
+            return;
+        const double m = std::sqrt(D);
+        for (double s : {(-B - m) / (2.0 * A), (m - B) / (2.0 * A)}) {
+            const double gx = e.x + s * e.vx - c.x;
+            const double gy = e.y + s * e.vy - c.y;
+            const double theta = (s + t0) * p.ionFrequency + c.phase;
+            const double rho = p.ionRadius + p.ionAmplitude * std::sin(theta) + 0.1;
+            const double g = std::sqrt(gx * gx + gy * gy);
+            const double hx = c.x + gx * rho / g;
+            const double hy = c.y + gy * rho / g;
+            const double n = std::sqrt((hx - c.x) * (hx - c.x) + (hy - c.y) * (hy - c.y));
+            const double nx = (hx - c.x) / n;
+            const double ny = (hy - c.y) / n;
+            const double w = p.ionAmplitude * std::cos(theta);
+            if (s > 0.0 && s < interval + DBL_EPSILON && (event.none || s < event.time)) {
+                event.none = false;
+                event.time = s;
+                event.x = hx;
+                event.y = hy;
+                event.nx = nx;
+                event.ny = ny;
+                event.ux = w * nx;
+                event.uy = w * ny;
+            }
+        }
+    }
+
+    static int cell(double coordinate, double size, int count)
+    {
+        return int(std::max(std::min(std::trunc(coordinate / size), double(count - 1)), 0.0));
+    }
+
+    Electron advance(Electron e) const
+    {
+        const SimulationParams &p = world.params;
+        Collision event;
+        event.interval = dt;
+        const double xe = e.x + e.vx * dt;
+        const double ye = e.y + e.vy * dt;
+        for (const Wall &w : world.walls)
+            wall(e, w, event);
+        const int c0 = cell(e.x, p.ionDistance, p.ionColumns), c1 = cell(xe, p.ionDistance, p.ionColumns);
+        const int r0 = cell(e.y, p.ionDistance, p.ionRows), r1 = cell(ye, p.ionDistance, p.ionRows);
+        for (int row = std::min(r0, r1); row <= std::max(r0, r1); ++row) {
+            for (int column = std::min(c0, c1); column <= std::max(c0, c1); ++column)
+                ion(e, world.ions[size_t(column + row * p.ionColumns)], event);
+        }
+        if (event.none) {
+            e.x = xe;
+            e.y = ye;
+            return e;
+        }
+        e.x = event.x;
+        e.y = event.y;
+        const double vn = e.vx * event.nx + e.vy * event.ny;
+        if (vn != 0.0) {
+            e.vx = e.vx + event.nx * (-2.0 * vn);
+            e.vy = e.vy + event.ny * (-2.0 * vn);
+        }
+        e.vx = e.vx + event.ux;
+        e.vy = e.vy + event.uy;
+        e.x = e.x + (dt - event.time) * e.vx;
+        e.y = e.y + (dt - event.time) * e.vy;
+        return e;
+    }
+};
+
+// Full precision, so that QCOMPARE tells values apart down to the last bit.
+QByteArray exact(double value)
+{
+    return QByteArray::number(value, 'g', 17);
+}
+
+QByteArray exact(const Electron &e)
+{
+    return exact(e.x) + ' ' + exact(e.y) + ' ' + exact(e.vx) + ' ' + exact(e.vy);
+}
+
+bool sameBits(const Electron &a, const Electron &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Electron)
+
+class TestElectronStep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freeFlightIsExact_data();
+    void freeFlightIsExact();
+    void wallReflection_data();
+    void wallReflection();
+    void cornerGoesToTheEarlierWallAndIsMendedAfter();
+    void electronOnTheEdgeMovingOutIsMirrored_data();
+    void electronOnTheEdgeMovingOutIsMirrored();
+    void flightLongerThanTheBoxEndsInside();
+
+    void fixedDiscMirrorsTheVelocity();
+    void pulsatingDiscPutsTheElectronAtTheContactRadius();
+    void electronInsideAGrowingDiscLeavesByTheExitRoot();
+    void speedEqualToTheGrowthRateGivesNoEvent();
+    void contactAtTheStartIsNoEvent();
+    void cellSearchFindsTheDiscAtTheEnd_data();
+    void cellSearchFindsTheDiscAtTheEnd();
+
+    void matchesTheDirectStepBitForBit();
+};
+
+void TestElectronStep::freeFlightIsExact_data()
+{
+    QTest::addColumn<Electron>("electron");
+    QTest::newRow("open space") << Electron{20.0, 20.0, 37.3, -11.9};
+    QTest::newRow("along the bottom wall") << Electron{70.0, 0.0, 55.5, 0.0};
+    QTest::newRow("along the left wall") << Electron{0.0, 90.0, 0.0, -80.25};
+    QTest::newRow("at rest") << Electron{100.0, 100.0, 0.0, 0.0};
+}
+
+void TestElectronStep::freeFlightIsExact()
+{
+    QFETCH(Electron, electron);
+    World world(2, 2, 100.0, 10.0, 5.0);
+    const double dt = 1.0 / 60.0;
+    ElectronStep &step = world.prepare(0.7, dt);
+    QVERIFY(step.findEvent(electron).none);
+    const Electron flown{electron.x + electron.vx * dt, electron.y + electron.vy * dt, electron.vx, electron.vy};
+    QCOMPARE(exact(moved(step, electron)), exact(flown));
+}
+
+// Exact binary fractions, so that the wall is met at s exactly.
+void TestElectronStep::wallReflection_data()
+{
+    QTest::addColumn<Electron>("electron");
+    QTest::addColumn<double>("time");
+    QTest::addColumn<Electron>("expected");
+    QTest::newRow("right wall") << Electron{199.0, 20.0, 4.0, 0.0} << 0.25 << Electron{199.0, 20.0, -4.0, 0.0};
+    QTest::newRow("top wall, slanted") << Electron{20.0, 199.0, 2.0, 4.0} << 0.25 << Electron{21.0, 199.0, 2.0, -4.0};
+    QTest::newRow("reached at s = dt") << Electron{198.0, 20.0, 4.0, 0.0} << 0.5 << Electron{200.0, 20.0, -4.0, 0.0};
+    QTest::newRow("left wall at s = dt") << Electron{2.0, 20.0, -4.0, 1.0} << 0.5 << Electron{0.0, 20.5, 4.0, 1.0};
+}
+
+void TestElectronStep::wallReflection()
+{
+    QFETCH(Electron, electron);
+    QFETCH(double, time);
+    QFETCH(Electron, expected);
+    World world(2, 2, 100.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 0.5);
+    const Collision event = step.findEvent(electron);
+    QVERIFY(!event.none);
+    QCOMPARE(exact(event.time), exact(time));
+    QCOMPARE(exact(event.ux), exact(0.0));
+    QCOMPARE(exact(event.uy), exact(0.0));
+    QCOMPARE(exact(moved(step, electron)), exact(expected));
+}
+
+// Bottom and right wall both at s = 0.25: the bottom one, earlier in the order, is the event.
+// The rest of the step then carries the electron through the right wall, where the mend
+// mirrors it back.
+void TestElectronStep::cornerGoesToTheEarlierWallAndIsMendedAfter()
+{
+    World world(2, 2, 100.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 0.375);
+    const Electron electron{199.0, 1.0, 4.0, -4.0};
+    const Collision event = step.findEvent(electron);
+    QCOMPARE(exact(event.time), exact(0.25));
+    QCOMPARE(exact(event.nx), exact(0.0));
+    QCOMPARE(exact(event.ny), exact(1.0));
+    QCOMPARE(exact(event.x), exact(200.0));
+    QCOMPARE(exact(event.y), exact(0.0));
+    QCOMPARE(exact(moved(step, electron)), exact(Electron{199.5, 0.5, -4.0, 4.0}));
+}
+
+// On the edge and moving out, s = 0 is no event; the free flight would leave the box.
+void TestElectronStep::electronOnTheEdgeMovingOutIsMirrored_data()
+{
+    QTest::addColumn<Electron>("electron");
+    QTest::addColumn<Electron>("expected");
+    QTest::newRow("bottom") << Electron{20.0, 0.0, 1.0, -4.0} << Electron{20.5, 2.0, 1.0, 4.0};
+    QTest::newRow("right") << Electron{200.0, 20.0, 4.0, 1.0} << Electron{198.0, 20.5, -4.0, 1.0};
+    QTest::newRow("top") << Electron{20.0, 200.0, -1.0, 4.0} << Electron{19.5, 198.0, -1.0, -4.0};
+    QTest::newRow("left") << Electron{0.0, 20.0, -4.0, -1.0} << Electron{2.0, 19.5, 4.0, -1.0};
+    QTest::newRow("corner") << Electron{0.0, 0.0, -4.0, -2.0} << Electron{2.0, 1.0, 4.0, 2.0};
+}
+
+void TestElectronStep::electronOnTheEdgeMovingOutIsMirrored()
+{
+    QFETCH(Electron, electron);
+    QFETCH(Electron, expected);
+    World world(2, 2, 100.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 0.5);
+    QVERIFY(step.findEvent(electron).none);
+    QCOMPARE(exact(moved(step, electron)), exact(expected));
+}
+
+void TestElectronStep::flightLongerThanTheBoxEndsInside()
+{
+    World world(2, 2, 100.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 10.0);
+    Electron electron{100.0, 100.0, 100.0, 0.0};
+    for (int k = 0; k < 3; ++k) {
+        step.advanceElectron(electron);
+        QVERIFY(electron.x >= 0.0 && electron.x <= world.width);
+        QCOMPARE(exact(electron.y), exact(100.0));
+        QCOMPARE(exact(std::fabs(electron.vx)), exact(100.0));
+    }
+}
+
+void TestElectronStep::fixedDiscMirrorsTheVelocity()
+{
+    World world(2, 2, 100.0, 10.0, 0.0);
+    const double dt = 0.05;
+    ElectronStep &step = world.prepare(0.0, dt);
+    const Ion &ion = world.ions[0];
+    const Electron electron{36.0, 55.0, 300.0, 0.0};
+    const Collision event = step.findEvent(electron);
+    QVERIFY(!event.none);
+    QVERIFY(event.time > 0.0 && event.time < dt);
+    QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - 10.1) < 1e-12);
+    QVERIFY(event.nx < 0.0 && event.ny > 0.0);
+    QVERIFY(qAbs(length(event.nx, event.ny) - 1.0) < 1e-15);
+
+    const Electron after = moved(step, electron);
+    const double vn = electron.vx * event.nx + electron.vy * event.ny;
+    QVERIFY(qAbs(after.vx - (electron.vx - 2.0 * vn * event.nx)) < 1e-12);
+    QVERIFY(qAbs(after.vy - (electron.vy - 2.0 * vn * event.ny)) < 1e-12);
+    QVERIFY(qAbs(length(after.vx, after.vy) - 300.0) < 1e-12);
+    QVERIFY(qAbs(after.x - (event.x + (dt - event.time) * after.vx)) < 1e-12);
+}
+
+void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
+{
+    World world(2, 2, 100.0, 10.0, 5.0, 3.0);
+    world.ions[0].phase = 0.4;
+    const double t0 = 1.3;
+    const double dt = 0.05;
+    ElectronStep &step = world.prepare(t0, dt);
+    const Ion &ion = world.ions[0];
+    const Electron electron{30.0, 44.0, 400.0, 128.0};
+    const Collision event = step.findEvent(electron);
+    QVERIFY(!event.none);
+    const double s = event.time;
+    QVERIFY(s > 0.0 && s < dt);
+
+    // The root: contact with the circle whose radius runs linearly over the step.
+    const double r1 = world.radiusAt(ion, t0);
+    const double r2 = world.radiusAt(ion, t0 + dt);
+    const double reach = length(electron.x + electron.vx * s - ion.x, electron.y + electron.vy * s - ion.y);
+    QVERIFY(qAbs(reach - (r1 + (r2 - r1) / dt * s)) < 1e-9);
+
+    const double theta = (s + t0) * 3.0 + ion.phase;
+    QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - (world.radiusAt(ion, t0 + s) + 0.1)) < 1e-9);
+    const double w = 5.0 * std::cos(theta);
+    QVERIFY(qAbs(event.ux - w * event.nx) < 1e-12);
+    QVERIFY(qAbs(event.uy - w * event.ny) < 1e-12);
+
+    const Electron after = moved(step, electron);
+    const double vn = electron.vx * event.nx + electron.vy * event.ny;
+    QVERIFY(vn < 0.0);
+    QVERIFY(qAbs(after.vx - (electron.vx - 2.0 * vn * event.nx + w * event.nx)) < 1e-9);
+    QVERIFY(qAbs(after.vy - (electron.vy - 2.0 * vn * event.ny + w * event.ny)) < 1e-9);
+}
+
+void TestElectronStep::electronInsideAGrowingDiscLeavesByTheExitRoot()
+{
+    World world(2, 2, 100.0, 10.0, 5.0, 3.0);
+    const double t0 = 0.1;  // sin(3 t) rises: the disc grows
+    const double dt = 1.0 / 60.0;
+    ElectronStep &step = world.prepare(t0, dt);
+    const Ion &ion = world.ions[0];
+    const double r1 = world.radiusAt(ion, t0);
+    const Electron electron{ion.x + r1 - 0.5, ion.y, 100.0, 0.0};
+    const Collision event = step.findEvent(electron);
+    QVERIFY(!event.none);
+    QVERIFY(event.time > 0.0 && event.time < dt);
+    QCOMPARE(exact(event.ny), exact(0.0));
+    QCOMPARE(exact(event.nx), exact(1.0));
+    QVERIFY(qAbs(event.x - (ion.x + world.radiusAt(ion, t0 + event.time) + 0.1)) < 1e-9);
+}
+
+// With ionFrequency = pi, phase 0, t0 = 0 and dt = 0.5 the radius runs from exactly 10 to
+// exactly 15, at the rate 10 of the electron's speed: A = 0, and the true contact at s = dt
+// is not an event.
+void TestElectronStep::speedEqualToTheGrowthRateGivesNoEvent()
+{
+    World world(1, 1, 100.0, 10.0, 5.0, Pi);
+    const double dt = 0.5;
+    const Ion &ion = world.ions[0];
+    QCOMPARE(exact(world.radiusAt(ion, 0.0)), exact(10.0));
+    QCOMPARE(exact(world.radiusAt(ion, dt)), exact(15.0));
+    ElectronStep &step = world.prepare(0.0, dt);
+    const Electron electron{ion.x - 20.0, ion.y, 10.0, 0.0};
+    QVERIFY(step.findEvent(electron).none);
+    QCOMPARE(exact(moved(step, electron).x), exact(ion.x - 15.0));
+}
+
+// On the surface and heading inwards the entry root is s = 0, no event; the exit root lies
+// beyond the step, so the electron flies into the disc.
+void TestElectronStep::contactAtTheStartIsNoEvent()
+{
+    World world(1, 1, 100.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 1.0 / 60.0);
+    const Ion &ion = world.ions[0];
+    const Electron electron{ion.x + 10.0, ion.y, -100.0, 0.0};
+    QVERIFY(step.findEvent(electron).none);
+    QCOMPARE(exact(moved(step, electron).x), exact(electron.x + electron.vx * (1.0 / 60.0)));
+}
+
+// The disc struck lies in the cell of the end point, not of the start; on the right wall
+// the column is limited to the last one.
+void TestElectronStep::cellSearchFindsTheDiscAtTheEnd_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Electron>("electron");
+    QTest::addColumn<double>("nx");
+    QTest::addColumn<double>("ny");
+    QTest::newRow("rightwards") << 2 << 1 << Electron{39.0, 20.0, 900.0, 0.0} << -1.0 << 0.0;
+    QTest::newRow("leftwards") << 2 << 1 << Electron{41.0, 20.0, -900.0, 0.0} << 1.0 << 0.0;
+    QTest::newRow("upwards") << 1 << 2 << Electron{20.0, 39.0, 0.0, 900.0} << 0.0 << -1.0;
+    QTest::newRow("from the right wall") << 2 << 1 << Electron{80.0, 20.0, -900.0, 0.0} << 1.0 << 0.0;
+    QTest::newRow("from the top wall") << 1 << 2 << Electron{20.0, 80.0, 0.0, -900.0} << 0.0 << 1.0;
+}
+
+void TestElectronStep::cellSearchFindsTheDiscAtTheEnd()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(Electron, electron);
+    QFETCH(double, nx);
+    QFETCH(double, ny);
+    World world(columns, rows, 40.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 1.0 / 60.0);
+    const Collision event = step.findEvent(electron);
+    QVERIFY(!event.none);
+    QCOMPARE(exact(event.nx), exact(nx));
+    QCOMPARE(exact(event.ny), exact(ny));
+}
+
+// Random electrons, many near walls, on walls, inside discs and slow enough to be overtaken
+// by a growing disc, over the page's grid with shuffled phases and at varied times.
+void TestElectronStep::matchesTheDirectStepBitForBit()
+{
+    World world(6, 5, 34.5, 10.0, 5.0, 3.0);
+    std::mt19937_64 random(20240601);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
+
+    int compared = 0;
+    int mended = 0;
+    for (int round = 0; round < 20; ++round) {
+        const double t0 = round * 0.37;
+        const double dt = round % 4 == 0 ? 0.2 : 1.0 / 60.0;
+        ElectronStep &step = world.prepare(t0, dt);
+        const DirectStep direct{world, t0, dt};
+        for (int n = 0; n < 5000; ++n) {
+            double x = unit(random) * world.width;
+            double y = unit(random) * world.height;
+            switch (n % 5) {
+            case 0: x = n % 2 ? 0.0 : world.width; break;
+            case 1: y = unit(random) * 2.0; break;
+            default: break;
+            }
+            const double speed = n % 3 ? 50.0 + 250.0 * unit(random) : 30.0 * unit(random);
+            const double angle = 2.0 * Pi * unit(random);
+            const Electron electron{x, y, speed * std::cos(angle), speed * std::sin(angle)};
+
+            Electron expected = direct.advance(electron);
+            const bool inside = expected.x >= 0.0 && expected.x <= world.width && expected.y >= 0.0
+                                && expected.y <= world.height;
+            if (!inside) {
+                ++mended;
+                continue;
+            }
+            const Electron actual = moved(step, electron);
+            ++compared;
+            if (!sameBits(actual, expected))
+                QFAIL(qPrintable(QStringLiteral("round %1, electron %2: %3 %4 %5 %6")
+                                     .arg(round).arg(n).arg(x, 0, 'g', 17).arg(y, 0, 'g', 17)
+                                     .arg(electron.vx, 0, 'g', 17).arg(electron.vy, 0, 'g', 17)));
+        }
+    }
+    QVERIFY(mended > 0);
+    QVERIFY(compared > 80000);
+}
+
+QTEST_GUILESS_MAIN(TestElectronStep)
+#include "tst_electronstep.moc"

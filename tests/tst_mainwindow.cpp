@@ -1,0 +1,402 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ApplicationFont.h"
+#include "MainWindow.h"
+#include "Presentation.h"
+#include "Simulation.h"
+#include "SimulationViewer.h"
+
+namespace {
+
+// Records the URLs the desktop is asked to open instead of opening them.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void openUrl(const QUrl &url) { urls << url; }
+};
+
+// The window shown at the screen's size, as the program shows it.
+struct Window
+{
+    MainWindow window;
+    QStackedWidget *stack = window.findChild<QStackedWidget *>("stack");
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const { return window.findChild<T *>(name); }
+    QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
+    QString currentPage() const { return stack->currentWidget()->objectName(); }
+    SimulationViewer *viewer() const { return find<SimulationViewer>("simViewer"); }
+
+    bool show(const QSize &size = QSize(1280, 1024))
+    {
+        window.resize(size);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+QRect geometryOf(QLayoutItem *item)
+{
+    return item->layout() ? item->layout()->geometry()
+                          : item->widget() ? item->widget()->geometry() : item->geometry();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void enlargedFont_data();
+    void enlargedFont();
+    void applicationFontTwoPointsLarger();
+    void startUp();
+    void navigation_data();
+    void navigation();
+    void leavingDemonstrationKeepsItRunning();
+    void theory_data();
+    void theory();
+    void titlePageTexts();
+    void titlePageArrangement_data();
+    void titlePageArrangement();
+    void authorsPage();
+    void exitEndsEventLoopWithZero();
+
+private:
+    QFont platformFont;
+};
+
+// As in main: the font grows before the first widget exists.
+void TestMainWindow::initTestCase()
+{
+    platformFont = QApplication::font();
+    enlargeApplicationFont();
+}
+
+void TestMainWindow::enlargedFont_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<qreal>("dpi");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("pixels");
+
+    QFont points9("Sans Serif");
+    points9.setPointSize(9);
+    QFont points10half("Sans Serif");
+    points10half.setPointSizeF(10.5);
+    QFont pixels12("Sans Serif");
+    pixels12.setPixelSize(12);
+
+    QTest::newRow("9 pt") << points9 << 96.0 << 11.0 << -1;
+    QTest::newRow("10.5 pt") << points10half << 96.0 << 12.5 << -1;
+    QTest::newRow("12 px at 96 dpi") << pixels12 << 96.0 << -1.0 << 15;
+    QTest::newRow("12 px at 72 dpi") << pixels12 << 72.0 << -1.0 << 14;
+    QTest::newRow("12 px at 144 dpi") << pixels12 << 144.0 << -1.0 << 16;
+    QTest::newRow("12 px at 10 dpi") << pixels12 << 10.0 << -1.0 << 13;
+}
+
+void TestMainWindow::enlargedFont()
+{
+    QFETCH(QFont, font);
+    QFETCH(qreal, dpi);
+    QFETCH(qreal, points);
+    QFETCH(int, pixels);
+
+    const QFont enlarged = ::enlargedFont(font, dpi);
+    QCOMPARE(enlarged.pointSizeF(), points);
+    QCOMPARE(enlarged.pixelSize(), pixels);
+    QCOMPARE(enlarged.family(), font.family());
+    QCOMPARE(enlarged.weight(), font.weight());
+}
+
+void TestMainWindow::applicationFontTwoPointsLarger()
+{
+    QVERIFY(platformFont.pointSizeF() > 0);
+    QCOMPARE(QApplication::font().pointSizeF(), platformFont.pointSizeF() + 2.0);
+    QCOMPARE(QApplication::font().family(), platformFont.family());
+
+    Window w;
+    for (const char *name : {"label_5", "label_13", "lblElectronCount", "cbIonCount"})
+        QCOMPARE(w.find(name)->font().pointSizeF(), platformFont.pointSizeF() + 2.0);
+    QCOMPARE(w.button("btnExit")->font().pointSize(), 18);
+}
+
+void TestMainWindow::startUp()
+{
+    Window w;
+    QCOMPARE(w.window.objectName(), QString("MainWindow"));
+    QCOMPARE(w.window.windowTitle(), QString("Form"));
+    QCOMPARE(w.window.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+    QCOMPARE(w.stack->count(), 3);
+    QCOMPARE(w.stack->widget(0)->objectName(), QString("pgTitle"));
+    QCOMPARE(w.stack->widget(1)->objectName(), QString("pgAuthors"));
+    QCOMPARE(w.stack->widget(2)->objectName(), QString("pgPresentation"));
+    QVERIFY(qobject_cast<Presentation *>(w.stack->widget(2)));
+    QCOMPARE(w.stack->currentIndex(), 0);
+}
+
+void TestMainWindow::navigation_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("title, demonstration") << "pgTitle" << "btnStart" << "pgPresentation";
+    QTest::newRow("title, authors") << "pgTitle" << "btnAuthors" << "pgAuthors";
+    QTest::newRow("title, theory") << "pgTitle" << "btnTheory" << "pgTitle";
+    QTest::newRow("authors, back") << "pgAuthors" << "btnAuthorsBack" << "pgTitle";
+    QTest::newRow("demonstration, back") << "pgPresentation" << "btnBack" << "pgTitle";
+}
+
+// A second click on the same button leaves the page where the first one put it.
+void TestMainWindow::navigation()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, button);
+    QFETCH(QString, to);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
+    Window w;
+    QVERIFY(w.show());
+    w.stack->setCurrentWidget(w.find(from));
+
+    QTest::mouseClick(w.button(button), Qt::LeftButton);
+    QCOMPARE(w.currentPage(), to);
+    w.button(button)->click();
+    QCOMPARE(w.currentPage(), to);
+    QVERIFY(w.window.isVisible());
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+void TestMainWindow::leavingDemonstrationKeepsItRunning()
+{
+    Window w;
+    QVERIFY(w.show());
+    QTest::mouseClick(w.button("btnStart"), Qt::LeftButton);
+    w.find<QComboBox>("cbElectronCount")->setCurrentIndex(1);
+    QTest::mouseClick(w.button("btnRun"), Qt::LeftButton);
+    Simulation *model = w.viewer()->simulation();
+    QSignalSpy rebuilt(model, &Simulation::paramsChanged);
+
+    QTest::mouseClick(w.button("btnBack"), Qt::LeftButton);
+    QCOMPARE(w.currentPage(), QString("pgTitle"));
+    const double leftAt = model->time();
+    QTRY_VERIFY(model->time() > leftAt);
+    QTest::mouseClick(w.button("btnAuthors"), Qt::LeftButton);
+    QTest::mouseClick(w.button("btnAuthorsBack"), Qt::LeftButton);
+    QTest::mouseClick(w.button("btnStart"), Qt::LeftButton);
+
+    QCOMPARE(w.currentPage(), QString("pgPresentation"));
+    QCOMPARE(rebuilt.count(), 0);
+    QVERIFY(w.button("btnRun")->isChecked());
+    QVERIFY(w.viewer()->findChild<QTimer *>()->isActive());
+    QCOMPARE(w.find<QComboBox>("cbElectronCount")->currentText(), QString("100"));
+    QCOMPARE(model->electrons().size(), size_t(100));
+}
+
+void TestMainWindow::theory_data()
+{
+    QTest::addColumn<bool>("documentThere");
+
+    QTest::newRow("document there") << true;
+    QTest::newRow("document missing") << false;
+}
+
+// The document is looked for in the working directory and handed over as an absolute URL;
+// without it nothing reaches the desktop and nothing changes on screen.
+void TestMainWindow::theory()
+{
+    QFETCH(bool, documentThere);
+
+    QTemporaryDir workingDir;
+    QVERIFY(workingDir.isValid());
+    const QString document = QDir(workingDir.path()).absoluteFilePath("Theory.pdf");
+    if (documentThere) {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    const QString previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDir.path()));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
+    Window w;
+    QVERIFY(w.show());
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    QTest::mouseClick(w.button("btnTheory"), Qt::LeftButton);
+    QTest::qWait(20);
+    QDesktopServices::unsetUrlHandler("file");
+    QDir::setCurrent(previousDir);
+
+    if (documentThere) {
+        QCOMPARE(catcher.urls.size(), 1);
+        QVERIFY(catcher.urls.first().isLocalFile());
+        QVERIFY(QDir::isAbsolutePath(catcher.urls.first().toLocalFile()));
+        QCOMPARE(catcher.urls.first(), QUrl::fromLocalFile(document));
+    } else {
+        QVERIFY(catcher.urls.isEmpty());
+    }
+    QCOMPARE(w.currentPage(), QString("pgTitle"));
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestMainWindow::titlePageTexts()
+{
+    Window w;
+    QCOMPARE(w.find<QLabel>("label_15")->text(),
+             QString("Ортавин\nКомпьютерная демонстрация по курсу\nСтатистическая физика"));
+    QVERIFY(w.find<QLabel>("label_15")->wordWrap());
+    QCOMPARE(w.find<QLabel>("label_15")->alignment(), Qt::AlignCenter);
+    QCOMPARE(w.find<QLabel>("label_15")->font().pointSize(), 16);
+    QCOMPARE(w.find<QLabel>("label_2")->text(), QString("Зельвария"));
+    QCOMPARE(w.find<QLabel>("label_2")->alignment(), Qt::AlignCenter);
+    QCOMPARE(w.find<QLabel>("label_2")->font().pointSize(), 20);
+    QCOMPARE(w.find<QLabel>("label_14")->text(), QString("2011"));
+    QCOMPARE(w.find<QLabel>("label_14")->font().pointSize(), 20);
+    for (const char *name : {"label_15", "label_2", "label_14"})
+        QCOMPARE(w.find(name)->font().family(), QString("Arial"));
+
+    // The column of buttons, top to bottom.
+    const QStringList names{"btnStart", "btnTheory", "btnAuthors", "btnExit"};
+    const QStringList texts{"Демонстрация", "Теоретические основы", "Об авторах", "Выход"};
+    const QLayout *column = w.find("widget_6")->layout();
+    QCOMPARE(column->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *button = w.button(names[i]);
+        QCOMPARE(column->itemAt(i)->widget(), button);
+        QCOMPARE(button->parentWidget(), w.find("widget_6"));
+        QCOMPARE(button->text(), texts[i]);
+        QCOMPARE(button->font().family(), QString("Arial"));
+        QCOMPARE(button->font().pointSize(), i == 0 ? 20 : 18);
+        QCOMPARE(button->font().bold(), i == 0);
+    }
+}
+
+// Whatever the screen, the four blocks sit in the middle, 80 pixels apart; the logos keep
+// their pictures' size at the two ends and the buttons share one width.
+void TestMainWindow::titlePageArrangement_data()
+{
+    QTest::addColumn<QSize>("screen");
+
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("form size") << QSize(1138, 891);
+}
+
+void TestMainWindow::titlePageArrangement()
+{
+    QFETCH(QSize, screen);
+
+    Window w;
+    QVERIFY(w.show(screen));
+    const QLayout *page = w.find("pgTitle")->layout();
+    QCOMPARE(page->count(), 6);
+    QList<QRect> blocks;
+    for (int i = 1; i <= 4; ++i)
+        blocks << geometryOf(page->itemAt(i));
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(blocks[i].top() - blocks[i - 1].bottom() - 1, 80);
+    const int above = blocks.first().top();
+    const int below = w.find("pgTitle")->height() - blocks.last().bottom() - 1;
+    QVERIFY2(qAbs(above - below) <= 1, qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
+
+    auto *leftLogo = w.find<QLabel>("label_16");
+    auto *rightLogo = w.find<QLabel>("label");
+    QCOMPARE(leftLogo->size(), QSize(208, 226));
+    QCOMPARE(rightLogo->size(), QSize(208, 234));
+    QCOMPARE(leftLogo->pixmap(Qt::ReturnByValue).size(), QSize(208, 226));
+    QCOMPARE(rightLogo->pixmap(Qt::ReturnByValue).size(), QSize(208, 234));
+    const QRect row = blocks.first();
+    QCOMPARE(leftLogo->geometry().left(), row.left());
+    QCOMPARE(rightLogo->geometry().right(), row.right());
+    QVERIFY(w.find("label_15")->geometry().left() > leftLogo->geometry().right());
+    QVERIFY(w.find("label_15")->geometry().right() < rightLogo->geometry().left());
+
+    const QRect column = w.find("widget_6")->geometry();
+    QVERIFY(qAbs(column.center().x() - w.find("pgTitle")->width() / 2) <= 1);
+    const QStringList names{"btnStart", "btnTheory", "btnAuthors", "btnExit"};
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(w.button(names[i])->width(), w.button(names[0])->width());
+        QVERIFY(w.button(names[i])->y() > w.button(names[i - 1])->y());
+    }
+}
+
+void TestMainWindow::authorsPage()
+{
+    Window w;
+    QVERIFY(w.show());
+    w.button("btnAuthors")->click();
+
+    QPushButton *back = w.button("btnAuthorsBack");
+    QCOMPARE(back->text(), QString("Назад"));
+    QCOMPARE(back->iconSize(), QSize(32, 32));
+    QCOMPARE(back->font().pointSize(), 16);
+    QCOMPARE(back->icon().pixmap(QSize(32, 32)).toImage(),
+             QIcon(":/img/go-back.png").pixmap(QSize(32, 32)).toImage());
+    auto *heading = w.find<QLabel>("label_3");
+    QCOMPARE(heading->text(), QString("Над программой работали:"));
+    QCOMPARE(heading->font().pointSize(), 18);
+    const QWidget *page = w.find("pgAuthors");
+    QVERIFY(heading->x() < page->width() / 4);
+    QVERIFY(back->geometry().right() > page->width() * 3 / 4);
+
+    const QStringList cards{"widget", "widget_2", "widget_3", "widget_4", "widget_5"};
+    const QStringList portraits{"label_4", "label_6", "label_8", "label_10", "label_12"};
+    const QStringList captions{"label_5", "label_7", "label_9", "label_11", "label_13"};
+    // Cards are looked up on their page: the demonstration page has a "widget_2" too.
+    const auto cardAt = [page, &cards](int i) {
+        return page->findChild<QWidget *>(cards[i], Qt::FindDirectChildrenOnly);
+    };
+    for (int i = 0; i < 5; ++i) {
+        QWidget *card = cardAt(i);
+        QCOMPARE(card->parentWidget(), page);
+        auto *portrait = card->findChild<QLabel *>(portraits[i]);
+        auto *caption = card->findChild<QLabel *>(captions[i]);
+        QCOMPARE(portrait->parentWidget(), card);
+        QCOMPARE(portrait->pixmap(Qt::ReturnByValue).size(), QSize(222, 326));
+        QCOMPARE(caption->text(), QString("Автор %1").arg(i + 1));
+        QVERIFY(caption->y() > portrait->geometry().bottom());
+        const bool upperRow = i < 3;
+        QCOMPARE(card->y() < cardAt(3)->y(), upperRow);
+        if (i != 0 && i != 3)
+            QVERIFY(card->x() > cardAt(i - 1)->geometry().right());
+    }
+    QVERIFY(cardAt(0)->y() > back->geometry().bottom());
+}
+
+// The program returns what the event loop returns, and "Выход" closes the only window.
+void TestMainWindow::exitEndsEventLoopWithZero()
+{
+    Window w;
+    QVERIFY(w.show());
+    QTimer::singleShot(0, &w.window, [&w] { QTest::mouseClick(w.button("btnExit"), Qt::LeftButton); });
+    QTimer guard;  // ends a loop that the button failed to end
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!w.window.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,413 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QTimer>
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_histogram.h>
+#include <qwt_plot_intervalcurve.h>
+
+#include "Presentation.h"
+#include "Simulation.h"
+#include "SimulationStats.h"
+#include "SimulationViewer.h"
+
+namespace {
+
+// The record the page starts with: 1000 electrons, 12 x 10 centres 64.5 apart.
+const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+
+QString describe(const SimulationParams &p)
+{
+    return QStringLiteral("distance %1, grid %2x%3, radius %4, amplitude %5, frequency %6, "
+                          "phases %7, speed %8, electrons %9")
+        .arg(p.ionDistance).arg(p.ionColumns).arg(p.ionRows).arg(p.ionRadius)
+        .arg(p.ionAmplitude).arg(p.ionFrequency).arg(p.phaseMode).arg(p.electronSpeed)
+        .arg(p.electronCount);
+}
+
+QImage iconImage(const QIcon &icon, QIcon::State state)
+{
+    return icon.pixmap(QSize(64, 64), QIcon::Normal, state).toImage();
+}
+
+QImage pictureAt64(const QString &path)
+{
+    return QIcon(path).pixmap(QSize(64, 64)).toImage();
+}
+
+// The page shown on screen, with its parts found by their object names.
+struct Page
+{
+    Presentation page;
+    SimulationViewer *viewer = page.findChild<SimulationViewer *>("simViewer");
+    SimulationStats *stats = page.findChild<SimulationStats *>("simStats");
+    QPushButton *run = page.findChild<QPushButton *>("btnRun");
+    QPushButton *back = page.findChild<QPushButton *>("btnBack");
+    QComboBox *electrons = page.findChild<QComboBox *>("cbElectronCount");
+    QComboBox *grid = page.findChild<QComboBox *>("cbIonCount");
+    QSlider *distance = page.findChild<QSlider *>("slIonDistance");
+
+    bool show()
+    {
+        page.resize(1280, 1000);
+        page.show();
+        return QTest::qWaitForWindowExposed(&page);
+    }
+    Simulation *model() const { return viewer->simulation(); }
+    QTimer *timer() const { return viewer->findChild<QTimer *>(); }
+
+    // The record the controls stand for.
+    SimulationParams paramsOfControls() const
+    {
+        SimulationParams p = startUpParams;
+        p.electronCount = electrons->currentText().toUInt();
+        const QStringList cells = grid->currentText().split('x');
+        p.ionColumns = cells.value(0).toInt();
+        p.ionRows = cells.value(1).toInt();
+        p.ionDistance = (distance->value() + 2.3) * (p.ionRadius + p.ionAmplitude);
+        return p;
+    }
+
+    template<typename Item>
+    Item *plotItem(int rtti) const
+    {
+        for (QwtPlot *plot : stats->findChildren<QwtPlot *>()) {
+            const QwtPlotItemList items = plot->itemList(rtti);
+            if (!items.isEmpty())
+                return static_cast<Item *>(items.first());
+        }
+        return nullptr;
+    }
+    size_t meanSamples() const
+    {
+        return plotItem<QwtPlotCurve>(QwtPlotItem::Rtti_PlotCurve)->dataSize();
+    }
+    size_t rangeSamples() const
+    {
+        return plotItem<QwtPlotIntervalCurve>(QwtPlotItem::Rtti_PlotIntervalCurve)->dataSize();
+    }
+    double histogramTotal() const
+    {
+        const auto *histogram = plotItem<QwtPlotHistogram>(QwtPlotItem::Rtti_PlotHistogram);
+        double total = 0.0;
+        for (size_t i = 0; i < histogram->dataSize(); ++i)
+            total += histogram->sample(int(i)).value;
+        return total;
+    }
+};
+
+void setControl(Page &p, const QString &control, int value)
+{
+    if (control == "electrons")
+        p.electrons->setCurrentIndex(value);
+    else if (control == "grid")
+        p.grid->setCurrentIndex(value);
+    else
+        p.distance->setValue(value);
+}
+
+} // namespace
+
+class TestPresentation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpState();
+    void focusOrder();
+    void controls_data();
+    void controls();
+    void outOfRangeIndexFallsBack_data();
+    void outOfRangeIndexFallsBack();
+    void controlsCombine();
+    void runButtonDrivesTimer();
+    void rebuildWhileRunning_data();
+    void rebuildWhileRunning();
+    void backButtonOnlySignals();
+    void randomControlChangesWhileRunning();
+};
+
+void TestPresentation::startUpState()
+{
+    Page p;
+    QVERIFY(p.show());
+
+    QCOMPARE(p.electrons->currentText(), QString("1000"));
+    QCOMPARE(p.grid->currentText(), QString("12x10"));
+    QCOMPARE(p.distance->value(), 2);
+    QCOMPARE(p.run->text(), QString("Старт/Стоп"));
+    QCOMPARE(p.back->text(), QString("Назад"));
+    QCOMPARE(p.page.findChild<QLabel *>("lblElectronCount")->text(), QString("Кол-во электронов"));
+    QCOMPARE(p.page.findChild<QLabel *>("lblIonCount")->text(), QString("Кол-во силовых центров"));
+    QCOMPARE(p.page.findChild<QLabel *>("lblIonDistance")->text(),
+             QString("Плотность размещения сил. центров"));
+    QCOMPARE(p.electrons->count(), 4);
+    QCOMPARE(p.grid->count(), 3);
+
+    QVERIFY(!p.run->isChecked());
+    QVERIFY(p.run->isCheckable());
+    QCOMPARE(iconImage(p.run->icon(), QIcon::Off), pictureAt64(":/img/play.png"));
+    QCOMPARE(iconImage(p.run->icon(), QIcon::On), pictureAt64(":/img/stop.png"));
+    QVERIFY(p.timer());
+    QVERIFY(!p.timer()->isActive());
+
+    const Simulation *model = p.model();
+    QVERIFY(model);
+    QCOMPARE(model->parent(), &p.page);
+    QCOMPARE(describe(model->params()), describe(startUpParams));
+    QCOMPARE(model->electrons().size(), size_t(1000));
+    QCOMPARE(model->ions().size(), size_t(120));
+    QCOMPARE(model->width(), 774.0);
+    QCOMPARE(model->height(), 645.0);
+    QCOMPARE(model->time(), 0.0);
+    QCOMPARE(p.viewer->sizeHint(), QSize(774, 645));
+}
+
+// Tab goes through the controls in the order they were created.
+void TestPresentation::focusOrder()
+{
+    Page p;
+    const QStringList controls{"btnRun", "cbElectronCount", "cbIonCount", "slIonDistance",
+                               "btnBack"};
+    QStringList order;
+    QWidget *widget = p.run;
+    do {
+        if (controls.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != p.run);
+    QCOMPARE(order, controls);
+}
+
+void TestPresentation::controls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<uint>("electrons");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<int>("rebuilds");
+
+    QTest::newRow("electrons 10") << "electrons" << 0 << 10u << 12 << 10 << 64.5 << 1;
+    QTest::newRow("electrons 100") << "electrons" << 1 << 100u << 12 << 10 << 64.5 << 1;
+    QTest::newRow("electrons 1000, current") << "electrons" << 2 << 1000u << 12 << 10 << 64.5 << 0;
+    QTest::newRow("electrons 10000") << "electrons" << 3 << 10000u << 12 << 10 << 64.5 << 1;
+    QTest::newRow("grid 6x5") << "grid" << 0 << 1000u << 6 << 5 << 64.5 << 1;
+    QTest::newRow("grid 12x10, current") << "grid" << 1 << 1000u << 12 << 10 << 64.5 << 0;
+    QTest::newRow("grid 24x20") << "grid" << 2 << 1000u << 24 << 20 << 64.5 << 1;
+    QTest::newRow("distance 0") << "distance" << 0 << 1000u << 12 << 10 << 34.5 << 1;
+    QTest::newRow("distance 1") << "distance" << 1 << 1000u << 12 << 10 << 49.5 << 1;
+    QTest::newRow("distance 2, current") << "distance" << 2 << 1000u << 12 << 10 << 64.5 << 0;
+    QTest::newRow("distance 3") << "distance" << 3 << 1000u << 12 << 10 << 79.5 << 1;
+    QTest::newRow("distance 4") << "distance" << 4 << 1000u << 12 << 10 << 94.5 << 1;
+}
+
+void TestPresentation::controls()
+{
+    QFETCH(QString, control);
+    QFETCH(int, value);
+    QFETCH(uint, electrons);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, distance);
+    QFETCH(int, rebuilds);
+
+    Page p;
+    QSignalSpy rebuilt(p.model(), &Simulation::paramsChanged);
+    setControl(p, control, value);
+
+    SimulationParams expected = startUpParams;
+    expected.electronCount = electrons;
+    expected.ionColumns = columns;
+    expected.ionRows = rows;
+    expected.ionDistance = distance;
+    QCOMPARE(describe(p.model()->params()), describe(expected));
+    QCOMPARE(rebuilt.count(), rebuilds);
+    QCOMPARE(p.model()->electrons().size(), size_t(electrons));
+    QCOMPARE(p.model()->ions().size(), size_t(columns * rows));
+    QCOMPARE(p.model()->width(), columns * distance);
+    QCOMPARE(p.model()->height(), rows * distance);
+}
+
+// An index outside the tables (a combo box cleared of its choice, say) gives the
+// start-up choice rather than a stale or undefined one.
+void TestPresentation::outOfRangeIndexFallsBack_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("electrons -1") << QByteArray("setElectronCountValue") << -1;
+    QTest::newRow("electrons 4") << QByteArray("setElectronCountValue") << 4;
+    QTest::newRow("grid -1") << QByteArray("setIonCountValue") << -1;
+    QTest::newRow("grid 3") << QByteArray("setIonCountValue") << 3;
+}
+
+void TestPresentation::outOfRangeIndexFallsBack()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(int, index);
+
+    Page p;
+    p.electrons->setCurrentIndex(0);
+    p.grid->setCurrentIndex(0);
+    SimulationParams expected = p.model()->params();
+    if (slot == "setElectronCountValue")
+        expected.electronCount = 1000;
+    else
+        expected.ionColumns = 12, expected.ionRows = 10;
+
+    QVERIFY(QMetaObject::invokeMethod(&p.page, slot.constData(), Q_ARG(int, index)));
+    QCOMPARE(describe(p.model()->params()), describe(expected));
+}
+
+void TestPresentation::controlsCombine()
+{
+    Page p;
+    p.electrons->setCurrentIndex(3);
+    p.grid->setCurrentIndex(0);
+    QCOMPARE(p.model()->electrons().size(), size_t(10000));
+    QCOMPARE(p.model()->ions().size(), size_t(30));
+
+    p.electrons->setCurrentIndex(1);
+    p.grid->setCurrentIndex(2);
+    p.distance->setValue(4);
+    QCOMPARE(p.model()->params().ionDistance, 94.5);
+    QCOMPARE(p.model()->width(), 2268.0);
+    QCOMPARE(p.model()->height(), 1890.0);
+    QCOMPARE(p.viewer->sizeHint(), QSize(2268, 1890));
+    QCOMPARE(describe(p.model()->params()), describe(p.paramsOfControls()));
+}
+
+void TestPresentation::runButtonDrivesTimer()
+{
+    Page p;
+    QVERIFY(p.show());
+    QTest::mouseClick(p.run, Qt::LeftButton);
+    QVERIFY(p.run->isChecked());
+    QVERIFY(p.timer()->isActive());
+    QCOMPARE(p.timer()->interval(), 16);
+    QTRY_VERIFY(p.model()->time() > 0.0);
+
+    QTest::mouseClick(p.run, Qt::LeftButton);
+    QVERIFY(!p.run->isChecked());
+    QVERIFY(!p.timer()->isActive());
+    const double stoppedAt = p.model()->time();
+    QTest::qWait(50);
+    QCOMPARE(p.model()->time(), stoppedAt);
+    QCOMPARE(describe(p.model()->params()), describe(startUpParams));
+}
+
+void TestPresentation::rebuildWhileRunning_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("electrons") << "electrons" << 1;
+    QTest::newRow("grid") << "grid" << 0;
+    QTest::newRow("distance") << "distance" << 4;
+}
+
+void TestPresentation::rebuildWhileRunning()
+{
+    QFETCH(QString, control);
+    QFETCH(int, value);
+
+    Page p;
+    QVERIFY(p.show());
+    p.run->setChecked(true);
+    for (int tick = 0; tick < 90; ++tick)  // 1.5 units of model time: two samples
+        p.viewer->step();
+    QCOMPARE(p.meanSamples(), size_t(2));
+    QVERIFY(p.histogramTotal() > 0.0);
+
+    setControl(p, control, value);
+    QCOMPARE(p.model()->time(), 0.0);
+    QCOMPARE(p.meanSamples(), size_t(0));
+    QCOMPARE(p.rangeSamples(), size_t(0));
+    QCOMPARE(p.histogramTotal(), 0.0);
+    QVERIFY(p.run->isChecked());
+    QVERIFY(p.timer()->isActive());
+    QCOMPARE(describe(p.model()->params()), describe(p.paramsOfControls()));
+
+    QTRY_VERIFY(p.model()->time() > 0.0);
+    QCOMPARE(p.meanSamples(), size_t(1));
+    QCOMPARE(p.histogramTotal(), double(p.model()->electrons().size()));
+}
+
+void TestPresentation::backButtonOnlySignals()
+{
+    Page p;
+    QVERIFY(p.show());
+    p.electrons->setCurrentIndex(1);
+    p.run->setChecked(true);
+    QSignalSpy backClicked(&p.page, &Presentation::backClicked);
+    QSignalSpy rebuilt(p.model(), &Simulation::paramsChanged);
+
+    QTest::mouseClick(p.back, Qt::LeftButton);
+    QCOMPARE(backClicked.count(), 1);
+    QTest::mouseClick(p.back, Qt::LeftButton);
+    QCOMPARE(backClicked.count(), 2);
+
+    QCOMPARE(rebuilt.count(), 0);
+    QVERIFY(p.run->isChecked());
+    QVERIFY(p.timer()->isActive());
+    QCOMPARE(p.electrons->currentIndex(), 1);
+    QCOMPARE(describe(p.model()->params()), describe(p.paramsOfControls()));
+    QVERIFY(p.page.isVisible());
+}
+
+// Thousands of changes while the gas runs, in bursts of one to fifteen, as input events
+// queue up between two passes of the event loop (timer ticks, repaints, statistics).
+// A pass costs a few milliseconds of software rendering and 10000 electrons about 15 ms per
+// rebuild, so that choice comes up once in a hundred changes and is left by the next one.
+void TestPresentation::randomControlChangesWhileRunning()
+{
+    Page p;
+    QVERIFY(p.show());
+    p.run->setChecked(true);
+    QSignalSpy ticks(p.model(), &Simulation::advanced);
+    QRandomGenerator random(20111);
+    const int changes = 2000;
+    bool manyElectrons = false;
+    int burst = 0;
+    for (int i = 0; i < changes; ++i) {
+        const int control = manyElectrons ? 0 : int(random.bounded(3));
+        if (control == 0) {
+            manyElectrons = random.bounded(100) == 0;
+            p.electrons->setCurrentIndex(manyElectrons ? 3 : int(random.bounded(3)));
+        } else if (control == 1) {
+            p.grid->setCurrentIndex(int(random.bounded(3)));
+        } else {
+            p.distance->setValue(int(random.bounded(5)));
+        }
+        if (burst-- > 0)
+            continue;
+        burst = int(random.bounded(15));
+        if (i % 200 == 0)
+            QTest::qWait(20);
+        else
+            QCoreApplication::processEvents();
+    }
+
+    QVERIFY(ticks.count() > 10);
+    QVERIFY(p.timer()->isActive());
+    QCOMPARE(describe(p.model()->params()), describe(p.paramsOfControls()));
+    const SimulationParams &params = p.model()->params();
+    QCOMPARE(p.model()->electrons().size(), size_t(params.electronCount));
+    QCOMPARE(p.model()->ions().size(), size_t(params.ionColumns * params.ionRows));
+    QCOMPARE(p.model()->width(), params.ionColumns * params.ionDistance);
+    QTRY_VERIFY(p.model()->time() > 0.0);
+    for (const Electron &e : p.model()->electrons()) {
+        QVERIFY(e.x >= 0.0 && e.x <= p.model()->width());
+        QVERIFY(e.y >= 0.0 && e.y <= p.model()->height());
+    }
+}
+
+QTEST_MAIN(TestPresentation)
+#include "tst_presentation.moc"

@@ -1,0 +1,413 @@
+#include <QtTest>
+
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "Simulation.h"
+#include "SimulationViewer.h"
+
+namespace {
+
+// The page's start-up record.
+const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+
+// A 600 x 400 box (aspect 1.5) without electrons.
+const SimulationParams wideBoxParams{100.0, 6, 4, 10.0, 5.0, 3.0, 1, 100.0, 0};
+
+// A 200 x 200 box with one centre in its middle (radius 30 +- 10, phase 0) and
+// electrons that stand still, so the picture keeps the set-up's positions.
+const double sceneSide = 200.0;
+const double sceneRadius = 30.0;
+SimulationParams sceneParams(uint32_t electrons)
+{
+    return SimulationParams{sceneSide, 1, 1, sceneRadius, 10.0, 3.0, 0, 0.0, electrons};
+}
+
+const QColor black(0, 0, 0);
+const QColor white(255, 255, 255);
+const QColor electronOnBlack(178, 178, 178);  // white at alpha 0.7 over black
+const QColor centreBlue(76, 128, 255);        // (0.3, 0.5, 1.0)
+
+// Lets a test paint into the back buffer and read that frame before any swap.
+class ProbeViewer : public SimulationViewer
+{
+public:
+    QImage render()
+    {
+        setAutoBufferSwap(false);
+        updateGL();
+        return grabFrameBuffer();
+    }
+};
+
+bool showAt(QWidget &widget, int w, int h)
+{
+    widget.resize(w, h);
+    widget.show();
+    return QTest::qWaitForWindowExposed(&widget);
+}
+
+// Pixel under the model point (x, y) with the viewport at the window's bottom-left
+// corner and `scale` pixels per model unit.
+QColor pixelAt(const QImage &frame, double x, double y, double scale = 1.0)
+{
+    return frame.pixelColor(int(std::floor(x * scale)),
+                            frame.height() - 1 - int(std::floor(y * scale)));
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    const int tolerance = 3;
+    return std::abs(a.red() - b.red()) <= tolerance
+        && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QByteArray describe(const QColor &actual, const QColor &expected, double x, double y)
+{
+    return QString("at (%1, %2): %3 instead of %4")
+        .arg(x).arg(y).arg(actual.name(), expected.name()).toUtf8();
+}
+
+#define COMPARE_SCALED_PIXEL(frame, scale, x, y, expected)                        \
+    QVERIFY2(sameColour(pixelAt(frame, x, y, scale), expected),                   \
+             describe(pixelAt(frame, x, y, scale), expected, x, y).constData())
+#define COMPARE_PIXEL(frame, x, y, expected) COMPARE_SCALED_PIXEL(frame, 1.0, x, y, expected)
+
+double distanceToElectrons(const Simulation &simulation, double x, double y,
+                           const Electron *skip = nullptr)
+{
+    double nearest = INFINITY;
+    for (const Electron &e : simulation.electrons()) {
+        if (&e != skip)
+            nearest = std::min(nearest, std::hypot(e.x - x, e.y - y));
+    }
+    return nearest;
+}
+
+QRect currentViewport()
+{
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SimulationParams)
+
+class TestSimulationViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewportKeepsAspect_data();
+    void viewportKeepsAspect();
+    void viewportFollowsResizeAndModel();
+    void sizeHints_data();
+    void sizeHints();
+    void runControlsTimer();
+    void timerAdvancesBySixtiethPerTick();
+    void withoutModelOnlyClearColour();
+    void pictureColours();
+    void centreCoversElectron();
+    void centreRadiusFollowsModelTime_data();
+    void centreRadiusFollowsModelTime();
+    void everyViewerDrawsDiscs();
+};
+
+void TestSimulationViewer::viewportKeepsAspect_data()
+{
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<QRect>("viewport");
+
+    QTest::newRow("wider, strip at the right") << QSize(900, 400) << QRect(0, 0, 600, 400);
+    QTest::newRow("taller, strip at the bottom") << QSize(600, 800) << QRect(0, 400, 600, 400);
+    QTest::newRow("one pixel narrower") << QSize(599, 400) << QRect(0, 1, 599, 399);
+    QTest::newRow("equal aspect") << QSize(1200, 800) << QRect(0, 0, 1200, 800);
+    QTest::newRow("height 0") << QSize(600, 0) << QRect(0, 0, 0, 0);
+}
+
+void TestSimulationViewer::viewportKeepsAspect()
+{
+    QFETCH(QSize, widget);
+    QFETCH(QRect, viewport);
+    Simulation simulation(wideBoxParams, nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(viewer.isValid());
+
+    viewer.makeCurrent();
+    QVERIFY(QMetaObject::invokeMethod(&viewer, "setupViewport",
+                                      Q_ARG(int, widget.width()), Q_ARG(int, widget.height())));
+    QCOMPARE(currentViewport(), viewport);
+
+    // glOrtho(0, 600, 0, 400, -1, 1), column-major; the driver keeps it in floats
+    GLdouble m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    const GLdouble expected[16] = {2.0 / 600, 0, 0, 0, 0, 2.0 / 400, 0, 0,
+                                   0, 0, -1, 0, -1, -1, 0, 1};
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY2(std::abs(m[i] - expected[i]) < 1e-7,
+                 qPrintable(QString("element %1: %2").arg(i).arg(m[i])));
+    }
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    QCOMPARE(mode, GLint(GL_MODELVIEW));
+}
+
+void TestSimulationViewer::viewportFollowsResizeAndModel()
+{
+    Simulation simulation(wideBoxParams, nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, 900, 400));
+    viewer.makeCurrent();
+    QCOMPARE(currentViewport(), QRect(0, 0, 600, 400));
+
+    viewer.resize(600, 800);
+    QTRY_COMPARE(viewer.size(), QSize(600, 800));
+    viewer.makeCurrent();
+    QCOMPARE(currentViewport(), QRect(0, 400, 600, 400));
+
+    // A 400 x 400 box in the same widget: refitted without a resize, also when the
+    // model changes while no context is current (as in a control's slot).
+    SimulationParams square = wideBoxParams;
+    square.ionColumns = 4;
+    viewer.doneCurrent();
+    simulation.setParams(square);
+    viewer.makeCurrent();
+    QCOMPARE(currentViewport(), QRect(0, 200, 600, 600));
+}
+
+void TestSimulationViewer::sizeHints_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<QSize>("sizeHint");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("heightForWidth");
+
+    QTest::newRow("no model") << false << startUpParams << QSize(100, 100) << 500 << -1;
+    QTest::newRow("start-up model") << true << startUpParams << QSize(774, 645) << 1000 << 833;
+    // 152.1 x 101.4: both truncated toward zero
+    QTest::newRow("fractional box") << true << SimulationParams{50.7, 3, 2, 10.0, 5.0, 3.0, 1,
+                                                                100.0, 0}
+                                    << QSize(152, 101) << 100 << 66;
+}
+
+void TestSimulationViewer::sizeHints()
+{
+    QFETCH(bool, attached);
+    QFETCH(SimulationParams, params);
+    QFETCH(QSize, sizeHint);
+    QFETCH(int, width);
+    QFETCH(int, heightForWidth);
+    Simulation simulation(params, nullptr);
+    SimulationViewer viewer;
+    if (attached)
+        viewer.setSimulation(&simulation);
+
+    QCOMPARE(viewer.minimumSizeHint(), QSize(100, 100));
+    QCOMPARE(viewer.sizeHint(), sizeHint);
+    QCOMPARE(viewer.heightForWidth(width), heightForWidth);
+}
+
+void TestSimulationViewer::runControlsTimer()
+{
+    Simulation simulation(startUpParams, nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    const QList<QTimer *> timers = viewer.findChildren<QTimer *>();
+    QCOMPARE(timers.size(), 1);
+    QTimer *timer = timers.first();
+    QCOMPARE(timer->interval(), 16);
+    QVERIFY(!timer->isSingleShot());
+    QVERIFY(!timer->isActive());
+
+    viewer.run(false);
+    QVERIFY(!timer->isActive());
+    viewer.run(true);
+    viewer.run(true);
+    QVERIFY(timer->isActive());
+    QCOMPARE(viewer.findChildren<QTimer *>().size(), 1);
+    viewer.run(false);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(simulation.time(), 0.0);
+}
+
+void TestSimulationViewer::timerAdvancesBySixtiethPerTick()
+{
+    Simulation simulation(startUpParams, nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    QSignalSpy advanced(&simulation, &Simulation::advanced);
+
+    viewer.step();
+    viewer.step();
+    QCOMPARE(advanced.size(), 2);
+    QVERIFY(simulation.time() == 1.0 / 60.0 + 1.0 / 60.0);
+
+    viewer.run(true);
+    QTRY_VERIFY(advanced.size() >= 5);
+    viewer.run(false);
+    double expected = 0.0;
+    for (int tick = 0; tick < advanced.size(); ++tick)
+        expected += 1.0 / 60.0;
+    QVERIFY2(simulation.time() == expected,
+             qPrintable(QString("time %1 after %2 ticks").arg(simulation.time(), 0, 'g', 17)
+                            .arg(advanced.size())));
+}
+
+void TestSimulationViewer::withoutModelOnlyClearColour()
+{
+    ProbeViewer viewer;
+    QVERIFY(showAt(viewer, 120, 90));
+    viewer.step();
+    viewer.run(true);
+    QTest::qWait(40);
+    viewer.run(false);
+    QVERIFY(QMetaObject::invokeMethod(&viewer, "setupViewport", Q_ARG(int, 120), Q_ARG(int, 90)));
+    QVERIFY(QMetaObject::invokeMethod(&viewer, "simulationChanged"));
+
+    const QImage frame = viewer.render();
+    const QColor clear = viewer.palette().window().color();
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x)
+            COMPARE_PIXEL(frame, x, y, clear);
+    }
+}
+
+void TestSimulationViewer::pictureColours()
+{
+    Simulation simulation(sceneParams(300), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, 300, 200));
+    const QImage frame = viewer.render();
+    const double middle = sceneSide / 2;
+
+    // Box: a point away from the centre and from every electron.
+    double freeY = 10.0;
+    while (distanceToElectrons(simulation, middle, freeY) < 6.0)
+        freeY += 1.0;
+    QVERIFY(freeY < middle - sceneRadius - 5.0);
+    COMPARE_PIXEL(frame, middle, freeY, black);
+
+    COMPARE_PIXEL(frame, middle, middle, centreBlue);
+
+    // An electron far from the others, the centre and the walls.
+    const Electron *lone = nullptr;
+    for (const Electron &e : simulation.electrons()) {
+        const bool inside = std::min({e.x, e.y, sceneSide - e.x, sceneSide - e.y}) > 8.0;
+        if (inside && std::hypot(e.x - middle, e.y - middle) > sceneRadius + 8.0
+            && distanceToElectrons(simulation, e.x, e.y, &e) > 8.0) {
+            lone = &e;
+            break;
+        }
+    }
+    QVERIFY(lone);
+    COMPARE_PIXEL(frame, lone->x, lone->y, electronOnBlack);
+    COMPARE_PIXEL(frame, lone->x + 1.5, lone->y - 1.5, electronOnBlack);
+    COMPARE_PIXEL(frame, lone->x + 5.0, lone->y, black);
+
+    // The outline lies on pixel boundaries, and rasterizers differ in the side of a
+    // boundary they light: the top side shows in the viewport's last row, the right
+    // side in the column on either side of the box's edge.
+    for (double along : {20.0, 60.0, 140.0, 180.0}) {
+        if (distanceToElectrons(simulation, along, sceneSide) > 4.0)
+            COMPARE_PIXEL(frame, along, sceneSide - 0.5, white);
+        if (distanceToElectrons(simulation, sceneSide, along) > 4.0) {
+            const bool inner = sameColour(pixelAt(frame, sceneSide - 0.5, along), white);
+            const bool outer = sameColour(pixelAt(frame, sceneSide + 0.5, along), white);
+            QVERIFY2(inner || outer, qPrintable(QString("right side at y = %1").arg(along)));
+        }
+    }
+
+    const QColor clear = viewer.palette().window().color();
+    for (double y : {0.5, 100.0, 199.5}) {
+        COMPARE_PIXEL(frame, sceneSide + 5.0, y, clear);
+        COMPARE_PIXEL(frame, 299.5, y, clear);
+    }
+}
+
+void TestSimulationViewer::centreCoversElectron()
+{
+    // Three pixels per model unit, so the overlap of an electron with the centre
+    // is several pixels wide.
+    const double scale = 3.0;
+    Simulation simulation(sceneParams(2000), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, int(sceneSide * scale), int(sceneSide * scale)));
+    const QImage frame = viewer.render();
+    const double middle = sceneSide / 2;
+
+    // A point 28.8 from the centre lies inside its 20-gon (inner radius 29.6) and,
+    // for an electron at most 30.6 away, less than 1.8 from that electron.
+    const double spot = 28.8;
+    int covered = 0;
+    for (const Electron &e : simulation.electrons()) {
+        const double dx = e.x - middle;
+        const double dy = e.y - middle;
+        const double d = std::hypot(dx, dy);
+        if (d > 30.6)
+            continue;
+        COMPARE_SCALED_PIXEL(frame, scale, middle + dx * spot / d, middle + dy * spot / d,
+                             centreBlue);
+        ++covered;
+    }
+    QVERIFY2(covered > 0, "no electron touches the centre in this set-up");
+}
+
+void TestSimulationViewer::centreRadiusFollowsModelTime_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<double>("radius");
+
+    QTest::newRow("time 0") << 0 << 30.0;
+    QTest::newRow("time 0.5, near the largest") << 30 << 30.0 + 10.0 * std::sin(1.5);
+    QTest::newRow("time 1.5, near the smallest") << 90 << 30.0 + 10.0 * std::sin(4.5);
+}
+
+void TestSimulationViewer::centreRadiusFollowsModelTime()
+{
+    QFETCH(int, ticks);
+    QFETCH(double, radius);
+    Simulation simulation(sceneParams(0), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, 200, 200));
+    for (int tick = 0; tick < ticks; ++tick)
+        viewer.step();
+    const QImage frame = viewer.render();
+
+    const double middle = sceneSide / 2;
+    for (int k = 0; k < 8; ++k) {
+        const double angle = k * M_PI / 4 + 0.1;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        COMPARE_PIXEL(frame, middle + (radius - 2.0) * c, middle + (radius - 2.0) * s,
+                      centreBlue);
+        COMPARE_PIXEL(frame, middle + (radius + 2.0) * c, middle + (radius + 2.0) * s, black);
+    }
+}
+
+// Every viewer has a context of its own, and display lists are not shared between
+// contexts: a disc list kept from the first viewer would draw nothing in a later one.
+void TestSimulationViewer::everyViewerDrawsDiscs()
+{
+    Simulation simulation(sceneParams(0), nullptr);
+    const double middle = sceneSide / 2;
+    for (int viewerIndex = 0; viewerIndex < 2; ++viewerIndex) {
+        ProbeViewer viewer;
+        viewer.setSimulation(&simulation);
+        QVERIFY(showAt(viewer, 200, 200));
+        const QImage frame = viewer.render();
+        COMPARE_PIXEL(frame, middle, middle, centreBlue);
+    }
+}
+
+QTEST_MAIN(TestSimulationViewer)
+#include "tst_simulationviewer.moc"

@@ -1,0 +1,50 @@
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+
+    connect(ui->btnStart, &QPushButton::clicked, this, &MainWindow::showPresentation);
+    connect(ui->pgPresentation, &Presentation::backClicked, this, &MainWindow::showTitle);
+    connect(ui->btnTheory, &QPushButton::clicked, this, &MainWindow::showTheory);
+    connect(ui->btnAuthors, &QPushButton::clicked, this, &MainWindow::showAuthors);
+    connect(ui->btnAuthorsBack, &QPushButton::clicked, this, &MainWindow::showTitle);
+    connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::showPresentation()
+{
+    ui->stack->setCurrentWidget(ui->pgPresentation);
+}
+
+void MainWindow::showTitle()
+{
+    ui->stack->setCurrentWidget(ui->pgTitle);
+}
+
+void MainWindow::showAuthors()
+{
+    ui->stack->setCurrentWidget(ui->pgAuthors);
+}
+
+// Some viewers need an absolute file URL. A missing document is not handed over at all,
+// so that no desktop can answer it with an error dialog.
+void MainWindow::showTheory()
+{
+    const QFileInfo theory(QDir::current().absoluteFilePath(QStringLiteral("Theory.pdf")));
+    if (theory.isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(theory.absoluteFilePath()));
+}

@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QScreen>
+
+#include "ApplicationFont.h"
+#include "MainWindow.h"
+
+// Sources and forms are UTF-8, which tr() and the forms' translate() read as they are.
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    enlargeApplicationFont();
+
+    MainWindow window;
+    // Where no window manager honours the full-screen request (a bare X server),
+    // the window still covers the screen.
+    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    window.showFullScreen();
+    return application.exec();
+}
