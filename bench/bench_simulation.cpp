@@ -5,6 +5,7 @@
 namespace {
 
 constexpr unsigned ElectronCount = 10000;
+constexpr int64_t TicksPerRun = 600;
 
 // The page's record: radius 10, amplitude 5, frequency 3, shuffled phases, speed 100.
 SimulationParams pageParams(int columns, int rows, double ionDistance)
@@ -18,8 +19,17 @@ void advanceStep(benchmark::State &state)
     const auto columns = int(state.range(0));
     const auto rows = int(state.range(1));
     const double ionDistance = double(state.range(2)) / 10.0;
-    Simulation simulation(pageParams(columns, rows, ionDistance), nullptr);
+    const SimulationParams params = pageParams(columns, rows, ionDistance);
+    Simulation simulation(params, nullptr);
+    int64_t ticks = 0;
     for (auto _ : state) {
+        // The speeds spread and grow as the gas runs, and faster electrons cross more
+        // cells: every figure is taken over the first ten units of model time.
+        if (++ticks % TicksPerRun == 0) {
+            state.PauseTiming();
+            simulation.setParams(params);
+            state.ResumeTiming();
+        }
         simulation.advance(1.0 / 60.0);
         benchmark::DoNotOptimize(simulation.electrons().data());
     }
