@@ -77,6 +77,7 @@ private slots:
     void titlePageArrangement_data();
     void titlePageArrangement();
     void authorsPage();
+    void demonstrationFitsShortScreen();
     void exitEndsEventLoopWithZero();
 
 private:
@@ -382,6 +383,20 @@ void TestMainWindow::authorsPage()
             QVERIFY(card->x() > cardAt(i - 1)->geometry().right());
     }
     QVERIFY(cardAt(0)->y() > back->geometry().bottom());
+}
+
+// On a 1024 x 768 projector the taller authors page must not push the statistics off the screen.
+void TestMainWindow::demonstrationFitsShortScreen()
+{
+    Window w;
+    QVERIFY(w.show(QSize(1024, 768)));
+    w.button("btnStart")->click();
+    QCOMPARE(w.window.height(), 768);
+    const QWidget *stats = w.find("simStats");
+    QVERIFY(stats->isVisible());
+    const QRect onWindow(stats->mapTo(&w.window, QPoint(0, 0)), stats->size());
+    QVERIFY2(w.window.rect().contains(onWindow),
+             qPrintable(QString("statistics at y %1..%2").arg(onWindow.top()).arg(onWindow.bottom())));
 }
 
 // The program returns what the event loop returns, and "Выход" closes the only window.

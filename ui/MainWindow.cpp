@@ -11,6 +11,11 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
+    // The stack is as tall as its tallest page, and the authors page with its two rows of
+    // portraits needs more than 800 pixels: on a short screen (a 1024 x 768 projector) it, not
+    // the demonstration page, gets cut at the bottom.
+    for (QWidget *page : {ui->pgTitle, ui->pgAuthors})
+        page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 
     connect(ui->btnStart, &QPushButton::clicked, this, &MainWindow::showPresentation);
     connect(ui->pgPresentation, &Presentation::backClicked, this, &MainWindow::showTitle);
