@@ -9,13 +9,14 @@ namespace {
 constexpr double ContactMargin = 0.1;
 constexpr double ReflectionFactor = -2.0;
 
-// Grid cell of a coordinate: trunc(coordinate / cellSize), limited to at most count - 1 and
-// then to at least 0. For a quotient of at least 0 truncating after the upper limit gives the
-// same cell, and a negative one ends at 0 either way, so one conversion does it.
-int cellOf(double coordinate, double cellSize, int count)
+// Grid cell of a coordinate: trunc(coordinate / cellSize), limited to at most lastCell, the
+// cell count - 1, and then to at least 0. For a quotient of at least 0 truncating after the
+// upper limit gives the same cell, and a negative one ends at 0 either way, so one
+// conversion does it.
+int cellOf(double coordinate, double cellSize, double lastCell)
 {
     const double cell = coordinate / cellSize;
-    return int(std::max(0.0, std::min(cell, double(count - 1))));
+    return int(std::max(0.0, std::min(cell, lastCell)));
 }
 
 // Mirrors a coordinate that lies outside [0, size] back across the side it crossed and turns
@@ -32,6 +33,41 @@ void foldIntoRange(double &coordinate, double &velocity, double size)
     }
 }
 
+// Whether the sides are those of a box of positive size: normals (0, 1), (-1, 0), (0, -1),
+// (1, 0) exactly, in the order bottom, right, top, left.
+bool alongTheAxes(const Wall (&walls)[4])
+{
+    return walls[0].a == 0.0 && walls[0].b == 1.0 && walls[1].a == -1.0 && walls[1].b == 0.0
+        && walls[2].a == 0.0 && walls[2].b == -1.0 && walls[3].a == 1.0 && walls[3].b == 0.0;
+}
+
+// The least coordinate that cellOf() puts into cell k or above, for k from 1 to count - 1,
+// closed by -inf and +inf. The cell never decreases with the coordinate, so a coordinate
+// lies in cell k exactly when bounds[k] <= coordinate < bounds[k + 1]; k times cellSize is
+// at most a few steps of one unit in the last place away from the bound.
+std::vector<double> cellBounds(double cellSize, int count)
+{
+    std::vector<double> bounds(size_t(count) + 1);
+    bounds.front() = -HUGE_VAL;
+    bounds.back() = HUGE_VAL;
+    const double lastCell = double(count - 1);
+    for (int k = 1; k < count; ++k) {
+        double bound = k * cellSize;
+        while (cellOf(bound, cellSize, lastCell) >= k)
+            bound = std::nextafter(bound, -HUGE_VAL);
+        while (cellOf(bound, cellSize, lastCell) < k)
+            bound = std::nextafter(bound, HUGE_VAL);
+        bounds[size_t(k)] = bound;
+    }
+    return bounds;
+}
+
+// Whether a coordinate lies in the cell whose bounds start at bounds; false for not a number.
+bool liesInCell(double coordinate, const double *bounds)
+{
+    return (coordinate >= bounds[0]) & (coordinate < bounds[1]);
+}
+
 } // namespace
 
 void ElectronStep::setUp(const SimulationParams &params, double width, double height,
@@ -40,6 +76,8 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     m_params = params;
     m_width = width;
     m_height = height;
+    m_lastColumn = double(params.ionColumns - 1);
+    m_lastRow = double(params.ionRows - 1);
     std::copy(std::begin(walls), std::end(walls), std::begin(m_walls));
     m_ions.clear();
     m_ions.reserve(ions.size());
@@ -47,6 +85,11 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
         m_ions.push_back(IonTerms{ion.x, ion.y, ion.phase, 0.0, 0.0, 0.0});
     m_endRadii.assign(ions.size(), 0.0);
     m_prepared = false;
+    m_screened = alongTheAxes(walls) && params.ionColumns > 0 && params.ionRows > 0
+                 && ions.size() == size_t(params.ionColumns) * size_t(params.ionRows)
+                 && params.ionDistance > 0.0 && std::isfinite(params.ionDistance);
+    m_columnBounds = m_screened ? cellBounds(params.ionDistance, params.ionColumns) : std::vector<double>();
+    m_rowBounds = m_screened ? cellBounds(params.ionDistance, params.ionRows) : std::vector<double>();
 }
 
 double ElectronStep::radiusAt(double phase, double t) const
@@ -74,20 +117,59 @@ void ElectronStep::begin(double t0, double dt)
     m_latestEventTime = dt + DBL_EPSILON;
     // For a step of (almost) -DBL_EPSILON the reach would round badly; no wall is skipped then.
     const bool tinyReach = m_latestEventTime > 0.0 && m_latestEventTime < DBL_EPSILON;
-    m_wallReach = tinyReach ? HUGE_VAL : 0.9 * m_latestEventTime;
+    m_wallReach = tinyReach ? HUGE_VAL : 2.0 * m_latestEventTime;
     m_endTime = t0 + dt;
     m_prepared = true;
+}
+
+Collision ElectronStep::findEvent(const Electron &electron) const
+{
+    return earliestEvent(electron);
+}
+// Contact of the moving point with the circle whose radius changes linearly over the step,
+// |p + v s - c| = r1 + k s.
+inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speedSquared,
+                                                 const IonTerms &ion) const
+{
+    const double dx = e.x - ion.x;
+    const double dy = e.y - ion.y;
+    const double a = speedSquared - ion.rateSquared;
+    const double b = 2.0 * dx * e.vx + 2.0 * dy * e.vy - ion.growthTerm;
+    const double c = dx * dx + dy * dy - ion.r1Squared;
+    const double discriminant = b * b - c * (4.0 * a);
+    // A negative or non-numeric discriminant gives non-numeric roots, which fail the test of
+    // the step's interval like every root outside it; so the roots are taken without a
+    // branch on it, which would come at random.
+    const double m = std::sqrt(discriminant);
+    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a)};
+}
+
+inline bool ElectronStep::rootInStep(const Electron &e, double speedSquared, const IonTerms &ion) const
+{
+    const Roots roots = rootsOf(e, speedSquared, ion);
+    return liesInStep(roots.s0) | liesInStep(roots.s1);
+}
+
+// Every disc lies inside its own cell, and the free-flight segment inside the rectangle of
+// cells that holds its two end points.
+inline ElectronStep::CellSpan ElectronStep::cellsOf(const Electron &e) const
+{
+    const double xe = e.x + e.vx * m_dt;
+    const double ye = e.y + e.vy * m_dt;
+    const int startColumn = cellOf(e.x, m_params.ionDistance, m_lastColumn);
+    const int endColumn = cellOf(xe, m_params.ionDistance, m_lastColumn);
+    const int startRow = cellOf(e.y, m_params.ionDistance, m_lastRow);
+    const int endRow = cellOf(ye, m_params.ionDistance, m_lastRow);
+    const size_t columns = size_t(m_params.ionColumns);
+    return CellSpan{size_t(std::min(startColumn, endColumn)) + size_t(std::min(startRow, endRow)) * columns,
+                    size_t(std::max(startColumn, endColumn)) + size_t(std::max(startRow, endRow)) * columns,
+                    size_t(std::abs(endColumn - startColumn))};
 }
 
 // The tests below reject almost every wall and centre with a few multiplications; only a
 // wall within reach and a centre with a root inside the step go on to the functions that
 // accept events.
-Collision ElectronStep::findEvent(const Electron &electron) const
-{
-    return earliestEvent(electron);
-}
-
-inline Collision ElectronStep::earliestEvent(const Electron &e) const
+Collision ElectronStep::earliestEvent(const Electron &e) const
 {
     Collision event;
     event.interval = m_dt;
@@ -102,43 +184,54 @@ inline Collision ElectronStep::earliestEvent(const Electron &e) const
     if (m_ions.empty())
         return event;
 
-    // Every disc lies inside its own cell, and the free-flight segment inside the rectangle
-    // of cells that holds its two end points.
-    const double xe = e.x + e.vx * m_dt;
-    const double ye = e.y + e.vy * m_dt;
-    const int startColumn = cellOf(e.x, m_params.ionDistance, m_params.ionColumns);
-    const int endColumn = cellOf(xe, m_params.ionDistance, m_params.ionColumns);
-    const int startRow = cellOf(e.y, m_params.ionDistance, m_params.ionRows);
-    const int endRow = cellOf(ye, m_params.ionDistance, m_params.ionRows);
+    const CellSpan span = cellsOf(e);
     const size_t columns = size_t(m_params.ionColumns);
-    const size_t firstIndex = size_t(std::min(startColumn, endColumn)) + size_t(std::min(startRow, endRow)) * columns;
-    const size_t lastIndex = size_t(std::max(startColumn, endColumn)) + size_t(std::max(startRow, endRow)) * columns;
-    const size_t rowLength = size_t(std::abs(endColumn - startColumn));
+    const IonTerms *const ions = m_ions.data();
     const double speedSquared = e.vx * e.vx + e.vy * e.vy;
-    for (size_t rowStart = firstIndex; rowStart <= lastIndex; rowStart += columns) {
-        for (size_t index = rowStart; index <= rowStart + rowLength; ++index) {
-            // Contact of the moving point with the circle whose radius changes linearly over
-            // the step, |p + v s - c| = r1 + k s.
-            const IonTerms &ion = m_ions[index];
-            const double dx = e.x - ion.x;
-            const double dy = e.y - ion.y;
-            const double a = speedSquared - ion.rateSquared;
-            const double b = 2.0 * dx * e.vx + 2.0 * dy * e.vy - ion.growthTerm;
-            const double c = dx * dx + dy * dy - ion.r1Squared;
-            const double discriminant = b * b - c * (4.0 * a);
-            // A negative or non-numeric discriminant gives non-numeric roots, which fail the
-            // test of the step's interval like every root outside it; so the roots are taken
-            // without a branch on it, which would come at random.
-            const double m = std::sqrt(discriminant);
-            const double s0 = (-b - m) / (2.0 * a);
-            const double s1 = (m - b) / (2.0 * a);
-            if (liesInStep(s0) | liesInStep(s1)) {
-                findIonCollision(e, ion, s0, event);
-                findIonCollision(e, ion, s1, event);
+    for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += columns) {
+        for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
+            const Roots roots = rootsOf(e, speedSquared, ions[index]);
+            if (liesInStep(roots.s0) | liesInStep(roots.s1)) {
+                findIonCollision(e, ions[index], roots.s0, event);
+                findIonCollision(e, ions[index], roots.s1, event);
             }
         }
     }
     return event;
+}
+
+// The walls' and centres' tests of earliestEvent() that can let an event through, on sides
+// along the axes. There a x + b y + c and d = a vx + b vy lose their terms with a factor 0
+// (and 1 x = x, -1 x = -x exactly): y + c, c - x, c - y, x + c and |d| = |vy|, |vx| are
+// the same values up to the sign of a zero, which neither the magnitudes nor a zero
+// distance (never an event) can feel. Where a term 0 v or 0 y is not a number the side
+// gives no event anyway. A distance below zero is taken as within reach.
+inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) const
+{
+    const double reachX = std::fabs(e.vx) * m_wallReach;
+    const double reachY = std::fabs(e.vy) * m_wallReach;
+    if (!(std::min(e.x + m_walls[3].c, m_walls[1].c - e.x) >= reachX))
+        return true;
+    if (!(std::min(e.y + m_walls[0].c, m_walls[2].c - e.y) >= reachY))
+        return true;
+
+    // Most segments end in the cell they start in, which holds the one centre to test.
+    const int column = cellOf(e.x, m_params.ionDistance, m_lastColumn);
+    const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);
+    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
+    if (liesInCell(xe, &m_columnBounds[size_t(column)]) & liesInCell(ye, &m_rowBounds[size_t(row)]))
+        return rootInStep(e, speedSquared, m_ions[size_t(column) + size_t(row) * size_t(m_params.ionColumns)]);
+
+    const CellSpan span = cellsOf(e);
+    const size_t columns = size_t(m_params.ionColumns);
+    const IonTerms *const ions = m_ions.data();
+    for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += columns) {
+        for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
+            if (rootInStep(e, speedSquared, ions[index]))
+                return true;
+        }
+    }
+    return false;
 }
 
 void ElectronStep::findWallCollision(const Electron &e, const Wall &wall, double d, double distance,
@@ -202,13 +295,31 @@ inline void ElectronStep::keepInsideBox(Electron &e) const
     foldIntoRange(e.y, e.vy, m_height);
 }
 
+inline void ElectronStep::advance(Electron &e) const
+{
+    const double xe = e.x + e.vx * m_dt;
+    const double ye = e.y + e.vy * m_dt;
+    if (m_screened && !mayMeetEvent(e, xe, ye)) {
+        e.x = xe;
+        e.y = ye;
+    } else {
+        advanceToEvent(e);
+    }
+    keepInsideBox(e);
+}
+
 void ElectronStep::advanceElectrons(std::vector<Electron> &electrons) const
 {
     for (Electron &electron : electrons)
-        advanceElectron(electron);
+        advance(electron);
 }
 
-void ElectronStep::advanceElectron(Electron &e) const
+void ElectronStep::advanceElectron(Electron &electron) const
+{
+    advance(electron);
+}
+
+void ElectronStep::advanceToEvent(Electron &e) const
 {
     const Collision event = earliestEvent(e);
     if (event.none) {
@@ -227,5 +338,4 @@ void ElectronStep::advanceElectron(Electron &e) const
         e.x = e.x + (m_dt - event.time) * e.vx;
         e.y = e.y + (m_dt - event.time) * e.vy;
     }
-    keepInsideBox(e);
 }

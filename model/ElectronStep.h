@@ -49,12 +49,37 @@ private:
     void findWallCollision(const Electron &electron, const Wall &wall, double d, double distance,
                            Collision &event) const;
     void findIonCollision(const Electron &electron, const IonTerms &ion, double s, Collision &event) const;
+    // The two roots s0, s1 of a centre's quadratic, not a number where it has none.
+    struct Roots
+    {
+        double s0;
+        double s1;
+    };
+    // The centres the free-flight segment may touch: rows of rowLength + 1 centres, the first
+    // starting at firstIndex, the last at lastIndex.
+    struct CellSpan
+    {
+        size_t firstIndex;
+        size_t lastIndex;
+        size_t rowLength;
+    };
+
+    Roots rootsOf(const Electron &electron, double speedSquared, const IonTerms &ion) const;
+    bool rootInStep(const Electron &electron, double speedSquared, const IonTerms &ion) const;
+    CellSpan cellsOf(const Electron &electron) const;
     Collision earliestEvent(const Electron &electron) const;
+    // False only where earliestEvent() finds no event, with fewer operations; (xe, ye) is the
+    // free flight's end point.
+    bool mayMeetEvent(const Electron &electron, double xe, double ye) const;
+    void advance(Electron &electron) const;
+    void advanceToEvent(Electron &electron) const;
     void keepInsideBox(Electron &electron) const;
 
     SimulationParams m_params{};
     double m_width = 0.0;
     double m_height = 0.0;
+    double m_lastColumn = 0.0;  // ionColumns - 1 and ionRows - 1, the highest cells
+    double m_lastRow = 0.0;
     Wall m_walls[4];
     std::vector<IonTerms> m_ions;
     std::vector<double> m_endRadii;  // radii at the end of the last prepared step
@@ -63,6 +88,10 @@ private:
     double m_latestEventTime = 0.0;  // events must come before this: dt + DBL_EPSILON
     double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
     bool m_prepared = false;         // whether m_endRadii belong to a step of this set-up
+    bool m_screened = false;         // whether mayMeetEvent() applies: sides along the axes, centres
+    // Where the cells of a column and of a row begin, closed by -inf and +inf.
+    std::vector<double> m_columnBounds;
+    std::vector<double> m_rowBounds;
     double m_endTime = 0.0;
 };
 

@@ -184,6 +184,19 @@ bool sameBits(const Electron &a, const Electron &b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The mend of a flight that ends outside [0, size]: mirrored back across the side crossed,
+// the velocity turned inwards.
+void mend(double &coordinate, double &velocity, double size)
+{
+    if (coordinate < 0.0) {
+        coordinate = std::min(-coordinate, size);
+        velocity = std::fabs(velocity);
+    } else if (coordinate > size) {
+        coordinate = std::max(2.0 * size - coordinate, 0.0);
+        velocity = -std::fabs(velocity);
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Electron)
@@ -211,6 +224,8 @@ private slots:
     void cellSearchFindsTheDiscAtTheEnd();
 
     void matchesTheDirectStepBitForBit();
+    void matchesTheDirectStepOnTheSides_data();
+    void matchesTheDirectStepOnTheSides();
 };
 
 void TestElectronStep::freeFlightIsExact_data()
@@ -489,6 +504,42 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
     }
     QVERIFY(mended > 0);
     QVERIFY(compared > 80000);
+}
+
+// A spacing for which the right side's c is 3 units in the last place below the width and the
+// top side's below the height: on those sides an electron moving in meets the side at once.
+// Zero velocity components of either sign, points exactly on the sides, and an end point
+// on a cell's bound.
+void TestElectronStep::matchesTheDirectStepOnTheSides_data()
+{
+    const double spacing = 38.399999999999991;
+    const double width = 6 * spacing;
+    const double height = 5 * spacing;
+    QTest::addColumn<Electron>("electron");
+    QTest::newRow("right side, along it") << Electron{width, 100.0, 0.0, 50.0};
+    QTest::newRow("right side, along it, -0") << Electron{width, 100.0, -0.0, -50.0};
+    QTest::newRow("right side, moving in") << Electron{width, 100.0, -50.0, 20.0};
+    QTest::newRow("right side, moving out") << Electron{width, 100.0, 50.0, 20.0};
+    QTest::newRow("top side, moving in") << Electron{100.0, height, 30.0, -40.0};
+    QTest::newRow("top side, along it, -0") << Electron{100.0, height, 30.0, -0.0};
+    QTest::newRow("top right corner at rest") << Electron{width, height, 0.0, 0.0};
+    QTest::newRow("left side at -0, moving in") << Electron{-0.0, 50.0, 40.0, -0.0};
+    QTest::newRow("bottom side at -0, moving out") << Electron{100.0, -0.0, 30.0, -40.0};
+    QTest::newRow("ends on a cell bound") << Electron{spacing - 1.5, 100.0, 90.0, 0.0};
+}
+
+void TestElectronStep::matchesTheDirectStepOnTheSides()
+{
+    QFETCH(Electron, electron);
+    World world(6, 5, 38.399999999999991, 10.0, 5.0, 3.0);
+    QVERIFY(world.walls[1].c < world.width && world.walls[2].c < world.height);
+    const double t0 = 0.3;
+    const double dt = 1.0 / 60.0;
+    ElectronStep &step = world.prepare(t0, dt);
+    Electron expected = DirectStep{world, t0, dt}.advance(electron);
+    mend(expected.x, expected.vx, world.width);
+    mend(expected.y, expected.vy, world.height);
+    QCOMPARE(exact(moved(step, electron)), exact(expected));
 }
 
 QTEST_GUILESS_MAIN(TestElectronStep)

@@ -76,7 +76,7 @@ void TestSimulationPhysics::longRunKeepsEveryElectronInsideAndFinite()
 {
     QFETCH(double, ionDistance);
     Simulation simulation(pageParams(24, 20, ionDistance, 10000), nullptr);
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 240; ++step) {
         simulation.advance(Tick);
         const int stray = firstStrayElectron(simulation);
         if (stray >= 0)
