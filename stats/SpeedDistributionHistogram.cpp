@@ -1,7 +1,6 @@
 #include "SpeedDistributionHistogram.h"
 
 #include <qwt_plot_histogram.h>
-#include <qwt_text.h>
 
 #include "HistogramDataSet.h"
 #include "PlotFonts.h"
@@ -17,20 +16,9 @@ SpeedDistributionHistogram::SpeedDistributionHistogram(QWidget *parent)
 void SpeedDistributionHistogram::setUpAxes()
 {
     const PlotFonts fonts(font());
-
-    QwtText title(tr("Распределение скоростей"));
-    title.setFont(fonts.title);
-    setTitle(title);
-
-    QwtText speedTitle(tr("Скорость"));
-    speedTitle.setFont(fonts.axisTitle);
-    setAxisTitle(xBottom, speedTitle);
-    setAxisFont(xBottom, fonts.scale);
-
-    QwtText countTitle(tr("Кол-во"));
-    countTitle.setFont(fonts.axisTitle);
-    setAxisTitle(yLeft, countTitle);
-    setAxisFont(yLeft, fonts.scale);
+    fonts.setTitle(this, tr("Распределение скоростей"));
+    fonts.labelAxis(this, xBottom, tr("Скорость"));
+    fonts.labelAxis(this, yLeft, tr("Кол-во"));
 }
 
 void SpeedDistributionHistogram::attachHistogram()

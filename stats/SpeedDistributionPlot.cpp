@@ -6,7 +6,6 @@
 #include <qwt_plot_layout.h>
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
-#include <qwt_text.h>
 
 #include "IntervalLogSeries.h"
 #include "PlotFonts.h"
@@ -37,21 +36,10 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
 void SpeedDistributionPlot::setUpAxes()
 {
     const PlotFonts fonts(font());
-
-    QwtText title(tr("Зависимость разброса скоростей от времени"));
-    title.setFont(fonts.title);
-    setTitle(title);
-
-    QwtText timeTitle(tr("Время"));
-    timeTitle.setFont(fonts.axisTitle);
-    setAxisTitle(xBottom, timeTitle);
-    setAxisFont(xBottom, fonts.scale);
+    fonts.setTitle(this, tr("Зависимость разброса скоростей от времени"));
+    fonts.labelAxis(this, xBottom, tr("Время"));
     setAxisScale(xBottom, 0.0, 100.0, 0.0);
-
-    QwtText speedTitle(tr("Скорость"));
-    speedTitle.setFont(fonts.axisTitle);
-    setAxisTitle(yLeft, speedTitle);
-    setAxisFont(yLeft, fonts.scale);
+    fonts.labelAxis(this, yLeft, tr("Скорость"));
     setAxisScale(yLeft, 0.0, 300.0, 0.0);
 }
 

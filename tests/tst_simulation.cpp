@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ModelFixtures.h"
 #include "RandomGenerator.h"
 #include "Simulation.h"
 
@@ -14,14 +15,6 @@ Q_DECLARE_METATYPE(SimulationParams)
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double Tick = 1.0 / 60.0;
-
-// The page's record with one grid, spacing and electron count.
-SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
-{
-    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
-}
-
 SimulationParams startUpParams()
 {
     return pageParams(12, 10, 64.5, 1000);
@@ -42,18 +35,6 @@ quint64 stateHash(const Simulation &simulation)
         }
     }
     return hash;
-}
-
-QByteArray fullPrecision(const Electron &e)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", e.x, e.y, e.vx, e.vy);
-    return QByteArray(text);
-}
-
-double speedOf(const Electron &e)
-{
-    return std::sqrt(e.vx * e.vx + e.vy * e.vy);
 }
 
 } // namespace

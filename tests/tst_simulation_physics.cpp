@@ -3,28 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ModelFixtures.h"
 #include "Simulation.h"
 
 namespace {
-
-constexpr double Tick = 1.0 / 60.0;
-
-SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
-{
-    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
-}
-
-QByteArray fullPrecision(const Electron &e)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", e.x, e.y, e.vx, e.vy);
-    return QByteArray(text);
-}
-
-double speedOf(const Electron &e)
-{
-    return std::sqrt(e.vx * e.vx + e.vy * e.vy);
-}
 
 // Index of the first electron outside the box or not finite, -1 if there is none.
 int firstStrayElectron(const Simulation &simulation)

@@ -1,0 +1,35 @@
+#ifndef MODELFIXTURES_H
+#define MODELFIXTURES_H
+
+#include <QByteArray>
+
+#include <cmath>
+#include <cstdio>
+
+#include "Electron.h"
+#include "SimulationParams.h"
+
+// What the model tests share.
+
+constexpr double Tick = 1.0 / 60.0;
+
+// The page's record with one grid, spacing and electron count.
+inline SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
+{
+    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+}
+
+// An electron printed to the last bit, so that a failure shows what differed.
+inline QByteArray fullPrecision(const Electron &e)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", e.x, e.y, e.vx, e.vy);
+    return QByteArray(text);
+}
+
+inline double speedOf(const Electron &e)
+{
+    return std::sqrt(e.vx * e.vx + e.vy * e.vy);
+}
+
+#endif // MODELFIXTURES_H
