@@ -223,6 +223,7 @@ void TestSimulationViewer::runControlsTimer()
     QCOMPARE(timers.size(), 1);
     QTimer *timer = timers.first();
     QCOMPARE(timer->interval(), 16);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
     QVERIFY(!timer->isSingleShot());
     QVERIFY(!timer->isActive());
 

@@ -37,6 +37,8 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     , timer(new QTimer(this))
 {
     timer->setInterval(stepIntervalMs);
+    // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
+    timer->setTimerType(Qt::PreciseTimer);
     connect(timer, SIGNAL(timeout()), this, SLOT(step()));
 }
 
