@@ -4,7 +4,6 @@
 #include <QObject>
 #include <vector>
 
-#include "Collision.h"
 #include "Electron.h"
 #include "ElectronStep.h"
 #include "Ion.h"
