@@ -12,7 +12,12 @@ namespace {
 class Display11
 {
 public:
-    Display11() : m_display(XOpenDisplay(nullptr)) {}
+    Display11() : m_display(XOpenDisplay(nullptr))
+    {
+        // Other clients' windows may go away while the tree is read: a failed request is
+        // then only a window that does not match, not the end of the test.
+        XSetErrorHandler([](::Display *, XErrorEvent *) { return 0; });
+    }
     ~Display11()
     {
         if (m_display)
