@@ -47,3 +47,8 @@ void HistogramDataSet::addValue(double v)
     // Rounding can carry a value just below upper onto the top edge.
     bins[int(std::min(position, binCount - 1.0))].value += 1.0;
 }
+
+void HistogramDataSet::setCount(int i, double count)
+{
+    bins[i].value = count;
+}

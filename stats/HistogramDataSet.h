@@ -22,6 +22,8 @@ public:
     // Counts v into its bin; a value outside [lower, upper) or not finite
     // has no bin and is not counted.
     void addValue(double v);
+    // Sets the count of bin i, 0 <= i < size().
+    void setCount(int i, double count);
 
 private:
     QVector<QwtIntervalSample> bins;

@@ -1,24 +1,15 @@
 #include "SimulationStats.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 #include "HistogramDataSet.h"
 #include "IntervalLogSeries.h"
+#include "PlotExportMenu.h"
 #include "PointLogSeries.h"
+#include "SampleCsv.h"
 #include "Simulation.h"
 #include "SpeedDistributionHistogram.h"
 #include "SpeedDistributionPlot.h"
-
-namespace {
-
-double speedOf(const Electron &electron)
-{
-    return std::sqrt(electron.vx * electron.vx + electron.vy * electron.vy);
-}
-
-}
 
 SimulationStats::SimulationStats(QWidget *parent)
     : QWidget(parent)
@@ -32,6 +23,7 @@ SimulationStats::SimulationStats(QWidget *parent)
     layout->addWidget(distributionPlot);
     layout->addWidget(distributionHistogram);
     setLayout(layout);
+    addExportMenus();
 }
 
 void SimulationStats::setSimulation(Simulation *simulation)
@@ -46,35 +38,29 @@ void SimulationStats::setSimulation(Simulation *simulation)
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
-    if (t - lastUpdateTime < 1.0)
+    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0))
         return;
-    const std::vector<Electron> &electrons = simulation->electrons();
-    if (electrons.empty())  // no speeds, no sample
+    if (simulation->electrons().empty())  // no speeds, no sample
         return;
+    showSample(SpeedSample::of(*simulation));
+    lastUpdateTime = t;
+}
 
-    double lowest = speedOf(electrons.front());
-    double highest = lowest;
-    double sum = 0.0;
-    for (const Electron &electron : electrons) {
-        const double speed = speedOf(electron);
-        lowest = std::min(lowest, speed);
-        highest = std::max(highest, speed);
-        sum += speed;
-    }
-    const double mean = sum / double(electrons.size());
+void SimulationStats::showSample(const SpeedSample &sample)
+{
+    const SampleRow &row = sample.row();
+    history.append(row);
+    latest = sample;
 
-    distributionPlot->meanSeries->append(QPointF(t, mean));
-    distributionPlot->rangeSeries->append(QwtIntervalSample(t, lowest, highest));
+    distributionPlot->meanSeries->append(QPointF(row.time, row.mean));
+    distributionPlot->rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
     distributionPlot->replot();
 
-    // The padding keeps every speed strictly inside the range.
     HistogramDataSet *histogramData = distributionHistogram->histogramData;
-    histogramData->setRange(lowest - 1.0, highest + 1.0);
-    for (const Electron &electron : electrons)
-        histogramData->addValue(speedOf(electron));
+    histogramData->setRange(sample.binsLower(), sample.binsUpper());
+    for (int i = 0; i < SpeedSample::BinCount; ++i)
+        histogramData->setCount(i, sample.counts()[size_t(i)]);
     distributionHistogram->replot();
-
-    lastUpdateTime = t;
 }
 
 // Clears the data of both plots; the old pictures stay until the next sample.
@@ -83,5 +69,17 @@ void SimulationStats::simulationReset()
     distributionPlot->meanSeries->clear();
     distributionPlot->rangeSeries->clear();
     distributionHistogram->histogramData->setRange(0.0, 100.0);
+    history.clear();
+    latest.reset();
     lastUpdateTime = -2.0;
+}
+
+void SimulationStats::addExportMenus()
+{
+    new PlotExportMenu(
+        distributionPlot, [this] { return !history.isEmpty(); },
+        [this](const QString &path, QString *error) { return SampleCsv::saveSamples(path, history, error); });
+    new PlotExportMenu(
+        distributionHistogram, [this] { return latest.has_value(); },
+        [this](const QString &path, QString *error) { return SampleCsv::saveHistogram(path, *latest, error); });
 }

@@ -2,6 +2,10 @@
 #define SIMULATIONSTATS_H
 
 #include <QWidget>
+#include <optional>
+
+#include "SampleHistory.h"
+#include "SpeedSample.h"
 
 class Simulation;
 class SpeedDistributionPlot;
@@ -9,6 +13,8 @@ class SpeedDistributionHistogram;
 
 // The statistics panel: the speed-spread plot beside the speed histogram,
 // sampled once per unit of model time and cleared on every model set-up.
+// Each plot's context menu saves its data (the run's samples, the latest counts) as CSV
+// or its picture.
 class SimulationStats : public QWidget
 {
     Q_OBJECT
@@ -19,15 +25,25 @@ public:
     // Attaches the model (not owned); called once.
     void setSimulation(Simulation *simulation);
 
+    // Every sample since the last set-up, as the band plot shows them.
+    const SampleHistory &sampleHistory() const { return history; }
+    // The sample the histogram shows; null before the first sample after a set-up.
+    const SpeedSample *latestSample() const { return latest ? &*latest : nullptr; }
+
 private slots:
     void simulationUpdated();
     void simulationReset();
 
 private:
+    void showSample(const SpeedSample &sample);
+    void addExportMenus();
+
     SpeedDistributionPlot *distributionPlot;
     SpeedDistributionHistogram *distributionHistogram;
     Simulation *simulation = nullptr;
     double lastUpdateTime = -2.0;
+    SampleHistory history;
+    std::optional<SpeedSample> latest;
 };
 
 #endif // SIMULATIONSTATS_H

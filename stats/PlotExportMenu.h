@@ -1,0 +1,39 @@
+#ifndef PLOTEXPORTMENU_H
+#define PLOTEXPORTMENU_H
+
+#include <QObject>
+#include <functional>
+
+class QPoint;
+class QwtPlot;
+
+// The context menu of a statistics plot: "Сохранить данные…" asks for a CSV file and hands
+// its path to the plot's data writer, "Сохранить изображение…" asks for a PNG, SVG or PDF file
+// and draws the plot into it. Nothing is written unless the user chooses a file; a failure is
+// shown in a message box. A child of the plot, which it serves for its whole life.
+class PlotExportMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Whether there are data to save yet; the data item of the menu is off until there are.
+    using HasData = std::function<bool()>;
+    // Writes the data to the file whole or not at all; false with the reason on failure.
+    using WriteData = std::function<bool(const QString &path, QString *error)>;
+
+    PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData);
+
+private slots:
+    void showAt(const QPoint &position);
+    void saveData();
+    void saveImage();
+
+private:
+    void reportFailure(const QString &path, const QString &error);
+
+    QwtPlot *m_plot;
+    HasData m_hasData;
+    WriteData m_writeData;
+};
+
+#endif // PLOTEXPORTMENU_H

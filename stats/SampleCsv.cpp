@@ -1,0 +1,81 @@
+#include "SampleCsv.h"
+
+#include <QSaveFile>
+
+#include "SampleHistory.h"
+#include "SpeedSample.h"
+
+namespace {
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', 17);
+}
+
+// Writes through a QSaveFile, so that the file is replaced whole or not at all.
+template <typename Write>
+bool saveWhole(const QString &path, QString *error, Write write)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        write(file);
+        if (file.commit())  // also fails when a write has failed
+            return true;
+    }
+    *error = file.errorString();
+    return false;
+}
+
+}
+
+QByteArray SampleCsv::samplesHeader()
+{
+    return QByteArrayLiteral("time,mean,min,max,rms,centre_collisions,wall_reflections\n");
+}
+
+QByteArray SampleCsv::sampleLine(const SampleRow &row)
+{
+    return number(row.time) + ',' + number(row.mean) + ',' + number(row.lowest) + ','
+        + number(row.highest) + ',' + number(row.rms) + ',' + QByteArray::number(row.centreCollisions)
+        + ',' + QByteArray::number(row.wallReflections) + '\n';
+}
+
+QByteArray SampleCsv::histogramHeader()
+{
+    QByteArray header("time,lower,upper");
+    for (int i = 0; i < SpeedSample::BinCount; ++i)
+        header += ",count_" + QByteArray::number(i);
+    return header + '\n';
+}
+
+QByteArray SampleCsv::histogramLine(const SpeedSample &sample)
+{
+    QByteArray line = number(sample.row().time) + ',' + number(sample.binsLower()) + ','
+        + number(sample.binsUpper());
+    for (quint32 count : sample.counts())
+        line += ',' + QByteArray::number(count);
+    return line + '\n';
+}
+
+void SampleCsv::writeSamples(QIODevice &device, const SampleHistory &history)
+{
+    device.write(samplesHeader());
+    for (const SampleRow &row : history)
+        device.write(sampleLine(row));
+}
+
+void SampleCsv::writeHistogram(QIODevice &device, const SpeedSample &sample)
+{
+    device.write(histogramHeader());
+    device.write(histogramLine(sample));
+}
+
+bool SampleCsv::saveSamples(const QString &path, const SampleHistory &history, QString *error)
+{
+    return saveWhole(path, error, [&history](QIODevice &file) { writeSamples(file, history); });
+}
+
+bool SampleCsv::saveHistogram(const QString &path, const SpeedSample &sample, QString *error)
+{
+    return saveWhole(path, error, [&sample](QIODevice &file) { writeHistogram(file, sample); });
+}

@@ -1,0 +1,37 @@
+#ifndef SAMPLECSV_H
+#define SAMPLECSV_H
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+#include "SampleRow.h"
+
+class SampleHistory;
+class SpeedSample;
+
+// The two CSV files of an experiment, the same from the batch command and from the page.
+// Comma separated, one line per sample ending in "\n", numbers with a decimal point and
+// 17 significant digits (every double reads back exactly), whatever the locale.
+//   samples:    time,mean,min,max,rms,centre_collisions,wall_reflections
+//   histograms: time,lower,upper,count_0,...,count_29 (the bins of SpeedSample)
+class SampleCsv
+{
+public:
+    static QByteArray samplesHeader();
+    static QByteArray sampleLine(const SampleRow &row);
+    static QByteArray histogramHeader();
+    static QByteArray histogramLine(const SpeedSample &sample);
+
+    // The header, then the lines.
+    static void writeSamples(QIODevice &device, const SampleHistory &history);
+    static void writeHistogram(QIODevice &device, const SpeedSample &sample);
+
+    // Each writes its file whole or leaves it as it was; on failure it returns false and
+    // sets `error` to the reason.
+    static bool saveSamples(const QString &path, const SampleHistory &history, QString *error);
+    static bool saveHistogram(const QString &path, const SpeedSample &sample, QString *error);
+};
+
+#endif // SAMPLECSV_H

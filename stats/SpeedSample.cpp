@@ -1,0 +1,68 @@
+#include "SpeedSample.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Simulation.h"
+
+namespace {
+
+double speedSquaredOf(const Electron &electron)
+{
+    return electron.vx * electron.vx + electron.vy * electron.vy;
+}
+
+}
+
+SpeedSample SpeedSample::of(const Simulation &simulation)
+{
+    return SpeedSample(simulation.time(), simulation.electrons(), 0, 0);
+}
+
+SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
+                         quint64 centreCollisions, quint64 wallReflections)
+    : m_row{time, 0.0, 0.0, 0.0, 0.0, centreCollisions, wallReflections}
+{
+    summarise(electrons);
+    count(electrons);
+}
+
+bool SpeedSample::isDue(double time, double lastTime, double interval)
+{
+    return time - lastTime >= interval;
+}
+
+void SpeedSample::summarise(const std::vector<Electron> &electrons)
+{
+    double lowest = std::sqrt(speedSquaredOf(electrons.front()));
+    double highest = lowest;
+    double sum = 0.0;
+    double sumOfSquares = 0.0;
+    for (const Electron &electron : electrons) {
+        const double speedSquared = speedSquaredOf(electron);
+        const double speed = std::sqrt(speedSquared);
+        lowest = std::min(lowest, speed);
+        highest = std::max(highest, speed);
+        sum += speed;
+        sumOfSquares += speedSquared;
+    }
+    const double count = double(electrons.size());
+    m_row.mean = sum / count;
+    m_row.lowest = lowest;
+    m_row.highest = highest;
+    m_row.rms = std::sqrt(sumOfSquares / count);
+}
+
+// The bin arithmetic of the histogram's data set, so that the panel shows these counts.
+void SpeedSample::count(const std::vector<Electron> &electrons)
+{
+    const double lower = binsLower();
+    const double span = binsUpper() - lower;
+    for (const Electron &electron : electrons) {
+        const double position = (std::sqrt(speedSquaredOf(electron)) - lower) * BinCount / span;
+        if (!(position >= 0.0))  // a speed that overflowed has no bin
+            continue;
+        // Rounding can carry the highest speed onto the top edge.
+        ++m_counts[size_t(std::min(position, BinCount - 1.0))];
+    }
+}

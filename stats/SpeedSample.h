@@ -1,0 +1,45 @@
+#ifndef SPEEDSAMPLE_H
+#define SPEEDSAMPLE_H
+
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+#include "Electron.h"
+#include "SampleRow.h"
+
+class Simulation;
+
+// One look at the electrons' speeds: the lowest, highest, mean and root mean square speed,
+// the model's event counts, and the speeds counted in 30 equal bins over
+// [lowest - 1, highest + 1), the padding keeping every speed strictly inside.
+class SpeedSample
+{
+public:
+    static constexpr int BinCount = 30;
+    using Counts = std::array<quint32, BinCount>;
+
+    // Samples the model as it stands; it needs at least one electron.
+    static SpeedSample of(const Simulation &simulation);
+    SpeedSample(double time, const std::vector<Electron> &electrons, quint64 centreCollisions,
+                quint64 wallReflections);
+
+    // Whether a sample is due at model time `time` when the last one was taken at
+    // `lastTime`: once `interval` has passed.
+    static bool isDue(double time, double lastTime, double interval);
+
+    const SampleRow &row() const { return m_row; }
+    double binsLower() const { return m_row.lowest - 1.0; }
+    double binsUpper() const { return m_row.highest + 1.0; }
+    // Bin i spans binsLower() + (i .. i + 1) / BinCount of the range.
+    const Counts &counts() const { return m_counts; }
+
+private:
+    void summarise(const std::vector<Electron> &electrons);
+    void count(const std::vector<Electron> &electrons);
+
+    SampleRow m_row;
+    Counts m_counts{};
+};
+
+#endif // SPEEDSAMPLE_H
