@@ -1,0 +1,293 @@
+#include "BatchCommandLine.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <cmath>
+#include <limits>
+#include <unistd.h>
+
+#include "Electron.h"
+#include "PlotPicture.h"
+
+namespace {
+
+constexpr int MaxGridSide = 1000;
+constexpr int MaxThreads = 1024;
+constexpr double MaxTime = 1e9;  // keeps the count of steps well inside 64 bits
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+}
+
+BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
+    : m_memoryBytes(memoryBytes)
+{
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addOption("grid", "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
+    addOption("spacing", "D", "64.5", "шаг решётки, больше 2 × (R + A)");
+    addOption("radius", "R", "10", "средний радиус центра, не меньше 0");
+    addOption("amplitude", "A", "5", "амплитуда пульсации радиуса, от 0 до R");
+    addOption("frequency", "W", "3", "угловая частота пульсации, рад на единицу времени");
+    addOption("speed", "V", "100", "начальная скорость электронов, больше 0");
+    addOption("electrons", "N", "1000", "число электронов, не меньше 1");
+    addOption("phases", "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
+    addOption("time", "T", "100", "единиц модельного времени счёта, шагами по 1/60");
+    addOption("every", "K", "1", "единиц модельного времени между замерами");
+    addOption("output", "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
+    addOption("histogram", "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
+    addOption("plot", "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
+    const QString cores = QString::number(QThread::idealThreadCount());
+    addOption("threads", "N", cores, "число потоков", "все ядра: " + cores);
+    addOption("quiet", QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
+    addOption("help", QString(), QString(), "эта справка");
+}
+
+void BatchCommandLine::addOption(const QString &name, const QString &valueName, const QString &defaultValue,
+                                 const QString &help, const QString &shownDefault)
+{
+    QCommandLineOption option(name, help, valueName);
+    if (!defaultValue.isEmpty())
+        option.setDefaultValue(defaultValue);
+    m_parser.addOption(option);
+    QString text = help;
+    const QString shown = shownDefault.isEmpty() ? defaultValue : shownDefault;
+    if (!shown.isEmpty())
+        text += QStringLiteral(" (по умолчанию %1)").arg(shown);
+    m_optionList.append(Option{option, text});
+}
+
+QString BatchCommandLine::helpText() const
+{
+    QStringList names;
+    int width = 0;
+    for (const Option &entry : m_optionList) {
+        QString name = "--" + entry.option.names().constFirst();
+        if (!entry.option.valueName().isEmpty())
+            name += ' ' + entry.option.valueName();
+        names.append(name);
+        width = qMax(width, name.size());
+    }
+    QString text = QStringLiteral(
+        "Использование: lorentz-gas-batch [параметры]\n\n"
+        "Считает двумерный газ Лоренца без окна и записывает замеры скоростей электронов.\n"
+        "Газ строится так же, как на странице демонстрации при запуске программы, затем,\n"
+        "если параметры отличаются от начальных, ещё раз с заданными; поэтому с параметрами\n"
+        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. Первый замер\n"
+        "делается после первого шага, следующие — каждые K единиц модельного времени.\n\n"
+        "Параметры:\n");
+    for (int i = 0; i < m_optionList.size(); ++i) {
+        const Option &entry = m_optionList[i];
+        text += "  " + names[i].leftJustified(width) + "  " + entry.help + '\n';
+    }
+    text += QStringLiteral(
+        "\nCSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
+        "CSV гистограмм: time,lower,upper и 30 чисел электронов в равных интервалах от lower до upper.\n"
+        "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n");
+    return text;
+}
+
+quint64 BatchCommandLine::physicalMemory()
+{
+    return quint64(sysconf(_SC_PHYS_PAGES)) * quint64(sysconf(_SC_PAGE_SIZE));
+}
+
+quint64 BatchCommandLine::electronLimit(quint64 memoryBytes)
+{
+    return qMin(quint64(std::numeric_limits<quint32>::max()), memoryBytes / 2 / sizeof(Electron));
+}
+
+BatchCommandLine::Outcome BatchCommandLine::parse(const QStringList &arguments)
+{
+    m_error.clear();
+    if (!readArguments(arguments))
+        return Error;
+    if (m_parser.isSet("help"))
+        return Help;
+    if (readModel() && readRun() && readFiles())
+        return Run;
+    return Error;
+}
+
+bool BatchCommandLine::fail(const QString &name, const QString &accepts)
+{
+    m_error = QStringLiteral("--%1: %2").arg(name, accepts);
+    return false;
+}
+
+bool BatchCommandLine::fail(const QString &name, const QString &accepts, const QString &given)
+{
+    return fail(name, QStringLiteral("ожидается %1; получено %2").arg(accepts, quoted(given)));
+}
+
+bool BatchCommandLine::readArguments(const QStringList &arguments)
+{
+    if (!m_parser.parse(arguments)) {
+        const QStringList unknown = m_parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString dashes = unknown.constFirst().size() == 1 ? "-" : "--";
+            m_error = QStringLiteral("%1%2: неизвестный параметр; список параметров: lorentz-gas-batch --help")
+                          .arg(dashes, unknown.constFirst());
+        } else {
+            // The only other failure: a value option at the end without its value.
+            m_error = QStringLiteral("%1: нет значения; см. lorentz-gas-batch --help").arg(arguments.constLast());
+        }
+        return false;
+    }
+    if (!m_parser.positionalArguments().isEmpty()) {
+        m_error = QStringLiteral("%1: лишний аргумент; параметры пишутся как --имя значение")
+                      .arg(quoted(m_parser.positionalArguments().constFirst()));
+        return false;
+    }
+    return true;
+}
+
+bool BatchCommandLine::readNumber(const QString &name, double *value)
+{
+    const QString text = m_parser.value(name);
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    if (!ok)
+        return fail(name, "число с точкой, например 64.5", text);
+    if (!std::isfinite(*value))
+        return fail(name, "конечное число", text);
+    return true;
+}
+
+bool BatchCommandLine::readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
+                                   qint64 *value)
+{
+    const QString text = m_parser.value(name);
+    bool ok = false;
+    *value = text.toLongLong(&ok);
+    if (!ok || *value < lowest || *value > highest)
+        return fail(name, accepts, text);
+    return true;
+}
+
+bool BatchCommandLine::readModel()
+{
+    SimulationParams &params = m_options.params;
+    const QString phases = m_parser.value("phases");
+    if (phases != QLatin1String("shuffled") && phases != QLatin1String("equal"))
+        return fail("phases", "shuffled или equal", phases);
+    params.phaseMode = phases == QLatin1String("shuffled") ? 1 : 0;
+    return readGrid() && readLengths() && readElectrons();
+}
+
+bool BatchCommandLine::readGrid()
+{
+    const QString text = m_parser.value("grid");
+    const QString accepts =
+        QStringLiteral("СТОЛБЦЫxСТРОКИ, целые от 1 до %1, например 12x10").arg(MaxGridSide);
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})[xX]([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return fail("grid", accepts, text);
+    const int columns = match.captured(1).toInt();
+    const int rows = match.captured(2).toInt();
+    if (columns < 1 || rows < 1 || columns > MaxGridSide || rows > MaxGridSide)
+        return fail("grid", accepts, text);
+    m_options.params.ionColumns = columns;
+    m_options.params.ionRows = rows;
+    return true;
+}
+
+// The radius first, then the amplitude against it, then the spacing against both: neighbouring
+// discs must never touch, or the set-up could find no free place for an electron.
+bool BatchCommandLine::readLengths()
+{
+    SimulationParams &params = m_options.params;
+    if (!readNumber("radius", &params.ionRadius))
+        return false;
+    if (params.ionRadius < 0.0)
+        return fail("radius", "число не меньше 0", m_parser.value("radius"));
+    if (!readNumber("amplitude", &params.ionAmplitude))
+        return false;
+    if (params.ionAmplitude < 0.0 || params.ionAmplitude > params.ionRadius)
+        return fail("amplitude", QStringLiteral("число от 0 до радиуса (%1)").arg(number(params.ionRadius)),
+                    m_parser.value("amplitude"));
+    if (!readNumber("spacing", &params.ionDistance))
+        return false;
+    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude);
+    if (!(params.ionDistance > touching))
+        return fail("spacing",
+                    QStringLiteral("число больше 2 × (радиус + амплитуда) = %1, иначе соседние диски касаются")
+                        .arg(number(touching)),
+                    m_parser.value("spacing"));
+    if (!readNumber("frequency", &params.ionFrequency))
+        return false;
+    if (!readNumber("speed", &params.electronSpeed))
+        return false;
+    if (!(params.electronSpeed > 0.0))
+        return fail("speed", "число больше 0", m_parser.value("speed"));
+    return true;
+}
+
+bool BatchCommandLine::readElectrons()
+{
+    const quint64 limit = electronLimit(m_memoryBytes);
+    QString accepts = QStringLiteral("целое число от 1 до %1").arg(limit);
+    if (limit < std::numeric_limits<quint32>::max())
+        accepts += QStringLiteral(" (больше не поместится в память)");
+    qint64 count = 0;
+    if (!readInteger("electrons", 1, qint64(limit), accepts, &count))
+        return false;
+    m_options.params.electronCount = quint32(count);
+    return true;
+}
+
+bool BatchCommandLine::readRun()
+{
+    const QString accepts = QStringLiteral("число больше 0 и не больше 1e9");
+    if (!readNumber("time", &m_options.time))
+        return false;
+    if (!(m_options.time > 0.0 && m_options.time <= MaxTime))
+        return fail("time", accepts, m_parser.value("time"));
+    if (!readNumber("every", &m_options.every))
+        return false;
+    if (!(m_options.every > 0.0 && m_options.every <= MaxTime))
+        return fail("every", accepts, m_parser.value("every"));
+    qint64 threads = 0;
+    if (!readInteger("threads", 1, MaxThreads, QStringLiteral("целое число от 1 до %1").arg(MaxThreads), &threads))
+        return false;
+    m_options.threads = int(threads);
+    m_options.quiet = m_parser.isSet("quiet");
+    return true;
+}
+
+bool BatchCommandLine::readFiles()
+{
+    const QString output = m_parser.value("output");
+    m_options.output = output == QLatin1String("-") ? QString() : output;
+    m_options.histogram = m_parser.value("histogram");
+    m_options.plot = m_parser.value("plot");
+    PlotPicture::Format format;
+    if (m_parser.isSet("plot") && !PlotPicture::formatOf(m_options.plot, &format))
+        return fail("plot", "файл .png, .svg или .pdf", m_options.plot);
+    if (m_parser.isSet("histogram") && m_options.histogram.isEmpty())
+        return fail("histogram", "имя файла", m_options.histogram);
+    const QStringList names{"output", "histogram", "plot"};
+    const QStringList paths{m_options.output, m_options.histogram, m_options.plot};
+    for (int i = 0; i < names.size(); ++i) {
+        if (!paths[i].isEmpty() && QFileInfo(paths[i]).isDir())
+            return fail(names[i], "имя файла, а не папки", paths[i]);
+    }
+    // Two outputs into one file would leave only the last one.
+    for (int i = 1; i < names.size(); ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (!paths[i].isEmpty() && QFileInfo(paths[i]).absoluteFilePath() == QFileInfo(paths[j]).absoluteFilePath())
+                return fail(names[i], QStringLiteral("другой файл, чем у --%1").arg(names[j]), paths[i]);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+#ifndef BATCHCOMMANDLINE_H
+#define BATCHCOMMANDLINE_H
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "BatchOptions.h"
+
+// The batch command's options: parsed and checked before any work, with one line in Russian
+// naming the option and what it accepts for the first one that is wrong.
+class BatchCommandLine
+{
+public:
+    enum Outcome { Run, Help, Error };
+
+    // memoryBytes: the machine's memory, which bounds the number of electrons.
+    explicit BatchCommandLine(quint64 memoryBytes = physicalMemory());
+
+    // arguments[0] is the program's name.
+    Outcome parse(const QStringList &arguments);
+    const BatchOptions &options() const { return m_options; }
+    const QString &error() const { return m_error; }
+    QString helpText() const;
+
+    static quint64 physicalMemory();
+    // The most electrons that the model's arrays hold in half of memoryBytes.
+    static quint64 electronLimit(quint64 memoryBytes);
+
+private:
+    struct Option
+    {
+        QCommandLineOption option;
+        QString help;  // with the default
+    };
+
+    // shownDefault: how the help names the default, where not as the value itself.
+    void addOption(const QString &name, const QString &valueName, const QString &defaultValue,
+                   const QString &help, const QString &shownDefault = QString());
+    bool fail(const QString &name, const QString &accepts);
+    bool fail(const QString &name, const QString &accepts, const QString &given);
+    bool readArguments(const QStringList &arguments);
+    bool readModel();
+    bool readGrid();
+    bool readLengths();
+    bool readElectrons();
+    bool readRun();
+    bool readFiles();
+    bool readNumber(const QString &name, double *value);
+    bool readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
+                     qint64 *value);
+
+    QCommandLineParser m_parser;
+    QList<Option> m_optionList;  // in the order of the help
+    quint64 m_memoryBytes;
+    BatchOptions m_options{};
+    QString m_error;
+};
+
+#endif // BATCHCOMMANDLINE_H

@@ -1,0 +1,200 @@
+#include <QtTest>
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+// The files of a folder with their sizes, times and contents.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QFile file(info.filePath());
+        const QByteArray contents = info.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        entries.append(QStringLiteral("%1 %2 %3 %4")
+                           .arg(info.filePath())
+                           .arg(info.size())
+                           .arg(info.lastModified().toMSecsSinceEpoch())
+                           .arg(QString::fromLatin1(contents.toHex())));
+    }
+    entries.sort();
+    return entries;
+}
+
+// The command with its standard error on a new pseudo-terminal.
+class ProcessOnTerminal : public QProcess
+{
+public:
+    ProcessOnTerminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+            slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~ProcessOnTerminal() override
+    {
+        ::close(slave);
+        ::close(master);
+    }
+    bool isReady() const { return slave >= 0; }
+    // What the command wrote to the terminal; call after it has finished.
+    QByteArray terminalText() const
+    {
+        QByteArray text;
+        char buffer[4096];
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, int(n));
+        return text;
+    }
+
+protected:
+    void setupChildProcess() override { ::dup2(slave, STDERR_FILENO); }
+
+private:
+    int master = -1;
+    int slave = -1;
+};
+
+}
+
+// lorentz-gas-batch run as a user runs it.
+class TestBatchCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void badInputTouchesNothing_data();
+    void badInputTouchesNothing();
+    void progressOnlyOnATerminal_data();
+    void progressOnlyOnATerminal();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void TestBatchCommand::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    QFile old(folder->filePath("old.csv"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an earlier run\n");
+}
+
+void TestBatchCommand::badInputTouchesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option");  // what the one line must name
+
+    QTest::newRow("not a number") << QStringList{"--spacing", "64,5"} << "--spacing";
+    QTest::newRow("NaN") << QStringList{"--radius", "nan"} << "--radius";
+    QTest::newRow("infinity") << QStringList{"--frequency", "inf"} << "--frequency";
+    QTest::newRow("minus infinity") << QStringList{"--time", "-inf"} << "--time";
+    QTest::newRow("grid below 1 x 1") << QStringList{"--grid", "0x5"} << "--grid";
+    QTest::newRow("grid above 1000 x 1000") << QStringList{"--grid", "12x1001"} << "--grid";
+    QTest::newRow("grid of one number") << QStringList{"--grid", "12"} << "--grid";
+    QTest::newRow("discs touch") << QStringList{"--spacing", "30"} << "--spacing";
+    QTest::newRow("discs overlap")
+        << QStringList{"--radius", "20", "--amplitude", "10", "--spacing", "59.9"} << "--spacing";
+    QTest::newRow("negative radius") << QStringList{"--radius", "-1", "--amplitude", "0"} << "--radius";
+    QTest::newRow("negative amplitude") << QStringList{"--amplitude", "-0.5"} << "--amplitude";
+    QTest::newRow("amplitude above radius") << QStringList{"--radius", "4", "--amplitude", "4.5"} << "--amplitude";
+    QTest::newRow("speed 0") << QStringList{"--speed", "0"} << "--speed";
+    QTest::newRow("negative speed") << QStringList{"--speed", "-100"} << "--speed";
+    QTest::newRow("no electrons") << QStringList{"--electrons", "0"} << "--electrons";
+    QTest::newRow("electrons beyond memory") << QStringList{"--electrons", "4294967296"} << "--electrons";
+    QTest::newRow("electrons not whole") << QStringList{"--electrons", "10.5"} << "--electrons";
+    QTest::newRow("time 0") << QStringList{"--time", "0"} << "--time";
+    QTest::newRow("negative time") << QStringList{"--time", "-5"} << "--time";
+    QTest::newRow("interval 0") << QStringList{"--every", "0"} << "--every";
+    QTest::newRow("negative interval") << QStringList{"--every", "-1"} << "--every";
+    QTest::newRow("unknown phases") << QStringList{"--phases", "random"} << "--phases";
+    QTest::newRow("no threads") << QStringList{"--threads", "0"} << "--threads";
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << "-x";
+    QTest::newRow("value missing") << QStringList{"--time"} << "--time";
+    QTest::newRow("stray argument") << QStringList{"100"} << "«100»";
+    QTest::newRow("output in a missing folder") << QStringList{"--output", "missing/s.csv"} << "--output";
+    QTest::newRow("output in a file, not a folder") << QStringList{"--output", "old.csv/s.csv"} << "--output";
+    QTest::newRow("output is a folder") << QStringList{"--output", "."} << "--output";
+    QTest::newRow("histogram in a missing folder")
+        << QStringList{"--histogram", "missing/h.csv"} << "--histogram";
+    QTest::newRow("plot in a missing folder") << QStringList{"--plot", "missing/p.png"} << "--plot";
+    QTest::newRow("plot of another kind") << QStringList{"--plot", "p.jpg"} << "--plot";
+    QTest::newRow("two outputs in one file")
+        << QStringList{"--output", "s.csv", "--histogram", "./s.csv"} << "--histogram";
+    QTest::newRow("later outputs fine, an earlier one not")
+        << QStringList{"--histogram", "h.csv", "--plot", "p.svg", "--output", "missing/s.csv"} << "--output";
+}
+
+void TestBatchCommand::badInputTouchesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+
+    // The bad option among good ones that write into the same folder.
+    const QStringList all = QStringList{"--output", "old.csv", "--electrons", "10", "--time", "1"} + arguments;
+    const QStringList before = snapshot(folder->path());
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, all);
+    QVERIFY(process.waitForFinished());
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY2(error.endsWith('\n'), qPrintable(error));
+    QVERIFY2(error.contains(option + ':'), qPrintable(error));
+    QCOMPARE(snapshot(folder->path()), before);
+}
+
+void TestBatchCommand::progressOnlyOnATerminal_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<bool>("progress");
+
+    QTest::newRow("terminal") << true << false << true;
+    QTest::newRow("terminal, quiet") << true << true << false;
+    QTest::newRow("pipe") << false << false << false;
+}
+
+void TestBatchCommand::progressOnlyOnATerminal()
+{
+    QFETCH(bool, terminal);
+    QFETCH(bool, quiet);
+    QFETCH(bool, progress);
+
+    QStringList arguments{"--output", "s.csv", "--electrons", "100", "--time", "3"};
+    if (quiet)
+        arguments.append("--quiet");
+    ProcessOnTerminal onTerminal;
+    QProcess onPipe;
+    QProcess &process = terminal ? onTerminal : onPipe;
+    QVERIFY(onTerminal.isReady());
+    if (terminal)
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, arguments);
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+
+    const QByteArray shown = terminal ? onTerminal.terminalText() : process.readAllStandardError();
+    QVERIFY2(shown.contains("100 %") == progress, shown.constData());
+    if (!progress)
+        QCOMPARE(shown, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestBatchCommand)
+#include "tst_batchcommand.moc"
