@@ -38,6 +38,29 @@ void advanceStep(benchmark::State &state)
                                                             | benchmark::Counter::kInvert);
 }
 
+// A large gas at the start-up record split over threads; args: threads, units of model time
+// per run. Each iteration is one run from a fresh set-up, timed by the clock on the wall.
+void advanceManyElectrons(benchmark::State &state)
+{
+    constexpr unsigned ManyElectrons = 100000;
+    const auto threads = int(state.range(0));
+    const auto ticks = state.range(1) * 60;
+    SimulationParams params = pageParams(12, 10, 64.5);
+    params.electronCount = ManyElectrons;
+    Simulation simulation(params, nullptr);
+    simulation.setThreadCount(threads);
+    for (auto _ : state) {
+        state.PauseTiming();
+        simulation.setParams(params);
+        state.ResumeTiming();
+        for (int64_t tick = 0; tick < ticks; ++tick)
+            simulation.advance(1.0 / 60.0);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
+    state.counters["per_step"] = benchmark::Counter(double(state.iterations()) * double(ticks),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The set-up that a move of the spacing slider runs on the largest grid.
 void setUp(benchmark::State &state)
 {
@@ -60,6 +83,12 @@ BENCHMARK(advanceStep)
     ->Args({24, 20, 345})
     ->Args({24, 20, 945})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(advanceManyElectrons)
+    ->ArgNames({"threads", "time"})
+    ->Args({1, 10})
+    ->Args({15, 10})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(setUp)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@ struct Collision
     double ny = 0.0;
     double ux = 0.0;        // velocity of the surface, added to the electron's
     double uy = 0.0;
+    bool atWall = false;    // a wall of the box, not a centre
 };
 
 #endif // COLLISION_H

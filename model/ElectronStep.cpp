@@ -21,16 +21,20 @@ int cellOf(double coordinate, double cellSize, double lastCell)
 
 // Mirrors a coordinate that lies outside [0, size] back across the side it crossed and turns
 // its velocity component inwards (an event at that side may have turned it already).
-// A flight longer than the box itself is stopped on the side.
-void foldIntoRange(double &coordinate, double &velocity, double size)
+// A flight longer than the box itself is stopped on the side. True where it folds.
+bool foldIntoRange(double &coordinate, double &velocity, double size)
 {
     if (coordinate < 0.0) {
         coordinate = std::min(-coordinate, size);
         velocity = std::fabs(velocity);
-    } else if (coordinate > size) {
+        return true;
+    }
+    if (coordinate > size) {
         coordinate = std::max(2.0 * size - coordinate, 0.0);
         velocity = -std::fabs(velocity);
+        return true;
     }
+    return false;
 }
 
 // Whether the sides are those of a box of positive size: normals (0, 1), (-1, 0), (0, -1),
@@ -255,6 +259,7 @@ void ElectronStep::findWallCollision(const Electron &e, const Wall &wall, double
         event.ny = wall.b;
         event.ux = 0.0;
         event.uy = 0.0;
+        event.atWall = true;
     }
 }
 
@@ -287,15 +292,15 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, doub
     event.ny = ny;
     event.ux = w * nx;
     event.uy = w * ny;
+    event.atWall = false;
 }
 
-inline void ElectronStep::keepInsideBox(Electron &e) const
+inline int ElectronStep::keepInsideBox(Electron &e) const
 {
-    foldIntoRange(e.x, e.vx, m_width);
-    foldIntoRange(e.y, e.vy, m_height);
+    return int(foldIntoRange(e.x, e.vx, m_width)) + int(foldIntoRange(e.y, e.vy, m_height));
 }
 
-inline void ElectronStep::advance(Electron &e) const
+inline void ElectronStep::advance(Electron &e, EventCounts &counts) const
 {
     const double xe = e.x + e.vx * m_dt;
     const double ye = e.y + e.vy * m_dt;
@@ -303,29 +308,38 @@ inline void ElectronStep::advance(Electron &e) const
         e.x = xe;
         e.y = ye;
     } else {
-        advanceToEvent(e);
+        advanceToEvent(e, counts);
     }
-    keepInsideBox(e);
+    counts.wallReflections += unsigned(keepInsideBox(e));
 }
 
-void ElectronStep::advanceElectrons(std::vector<Electron> &electrons) const
+void ElectronStep::advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const
 {
-    for (Electron &electron : electrons)
-        advance(electron);
+    EventCounts local;
+    for (Electron *e = first; e != last; ++e)
+        advance(*e, local);
+    counts += local;
+}
+
+void ElectronStep::advanceElectron(Electron &electron, EventCounts &counts) const
+{
+    advance(electron, counts);
 }
 
 void ElectronStep::advanceElectron(Electron &electron) const
 {
-    advance(electron);
+    EventCounts ignored;
+    advance(electron, ignored);
 }
 
-void ElectronStep::advanceToEvent(Electron &e) const
+void ElectronStep::advanceToEvent(Electron &e, EventCounts &counts) const
 {
     const Collision event = earliestEvent(e);
     if (event.none) {
         e.x = e.x + e.vx * m_dt;
         e.y = e.y + e.vy * m_dt;
     } else {
+        ++(event.atWall ? counts.wallReflections : counts.centreCollisions);
         e.x = event.x;
         e.y = event.y;
         const double vn = e.vx * event.nx + e.vy * event.ny;

@@ -6,6 +6,7 @@
 
 #include "Collision.h"
 #include "Electron.h"
+#include "EventCounts.h"
 #include "Ion.h"
 #include "SimulationParams.h"
 #include "Wall.h"
@@ -16,7 +17,9 @@
 // box is reflected at the wall it crossed.
 //
 // setUp() takes a fresh model's geometry, begin() prepares one step, advanceElectron() then
-// moves electrons over it. Nothing is allocated after setUp().
+// moves electrons over it and counts the events it applies. Nothing is allocated after
+// setUp(), and moving electrons changes nothing in the step, so separate ranges of electrons
+// can be moved over one prepared step at the same time.
 class ElectronStep
 {
 public:
@@ -28,7 +31,9 @@ public:
     // The earliest event of the electron in the prepared step; none is true if there is none.
     Collision findEvent(const Electron &electron) const;
     void advanceElectron(Electron &electron) const;
-    void advanceElectrons(std::vector<Electron> &electrons) const;
+    void advanceElectron(Electron &electron, EventCounts &counts) const;
+    // Moves the electrons from first up to last and adds their events to counts.
+    void advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const;
 
 private:
     // A centre with what its test needs during the prepared step.
@@ -71,9 +76,10 @@ private:
     // False only where earliestEvent() finds no event, with fewer operations; (xe, ye) is the
     // free flight's end point.
     bool mayMeetEvent(const Electron &electron, double xe, double ye) const;
-    void advance(Electron &electron) const;
-    void advanceToEvent(Electron &electron) const;
-    void keepInsideBox(Electron &electron) const;
+    void advance(Electron &electron, EventCounts &counts) const;
+    void advanceToEvent(Electron &electron, EventCounts &counts) const;
+    // The number of sides the electron is folded back across, 0, 1 or 2.
+    int keepInsideBox(Electron &electron) const;
 
     SimulationParams m_params{};
     double m_width = 0.0;

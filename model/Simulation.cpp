@@ -1,7 +1,10 @@
 #include "Simulation.h"
 
 #include "DiscsAtStart.h"
+#include "WorkerPool.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +32,7 @@ void Simulation::setParams(const SimulationParams &params)
 {
     m_params = params;
     m_time = 0.0;
+    m_counts = EventCounts();
     m_width = double(params.ionColumns) * params.ionDistance;
     m_height = double(params.ionRows) * params.ionDistance;
     placeIons();
@@ -94,7 +98,40 @@ void Simulation::advance(double dt)
 {
     const double t0 = m_time;
     m_step.begin(t0, dt);
-    m_step.advanceElectrons(m_electrons);
+    if (m_pool)
+        advanceInParts();
+    else
+        m_step.advanceElectrons(m_electrons.data(), m_electrons.data() + m_electrons.size(), m_counts);
     m_time = t0 + dt;
     emit advanced();
+}
+
+void Simulation::setThreadCount(int n)
+{
+    n = std::max(n, 1);
+    if (n == m_threadCount)
+        return;
+    m_pool.reset();
+    if (n > 1)
+        m_pool = std::make_unique<WorkerPool>(n);
+    m_threadCount = n;
+}
+
+// The threads take contiguous blocks of electrons in turn, each thread with counts of its own,
+// so that one thread slowed down by others on its core holds up the step by one block at most;
+// the electrons do not interact, so the split changes no result.
+void Simulation::advanceInParts()
+{
+    constexpr size_t BlockSize = 1024;
+    m_partCounts.assign(size_t(m_threadCount), EventCounts());
+    Electron *const electrons = m_electrons.data();
+    const size_t count = m_electrons.size();
+    std::atomic<size_t> nextBlock{0};
+    m_pool->run([&](int part) {
+        EventCounts &counts = m_partCounts[size_t(part)];
+        for (size_t first = nextBlock.fetch_add(BlockSize); first < count; first = nextBlock.fetch_add(BlockSize))
+            m_step.advanceElectrons(electrons + first, electrons + std::min(first + BlockSize, count), counts);
+    });
+    for (const EventCounts &counts : m_partCounts)
+        m_counts += counts;
 }

@@ -2,14 +2,18 @@
 #define SIMULATION_H
 
 #include <QObject>
+#include <memory>
 #include <vector>
 
 #include "Electron.h"
 #include "ElectronStep.h"
+#include "EventCounts.h"
 #include "Ion.h"
 #include "RandomGenerator.h"
 #include "SimulationParams.h"
 #include "Wall.h"
+
+class WorkerPool;
 
 // The two-dimensional Lorentz gas: point electrons in the box [0, width] x [0, height]
 // (y upwards), reflected by its walls and scattered by a grid of circular centres
@@ -37,6 +41,14 @@ public:
     // R(t) = ionRadius + ionAmplitude sin(ionFrequency t + phase), no margin.
     double radiusAt(const Ion &ion, double t) const;
 
+    // Events since the last set-up: scatterings at centres, reflections at walls.
+    quint64 centreCollisions() const { return m_counts.centreCollisions; }
+    quint64 wallReflections() const { return m_counts.wallReflections; }
+    // Splits each step's electrons over n threads (n >= 1; 1 at construction); the results are
+    // the same bit for bit for every n.
+    void setThreadCount(int n);
+    int threadCount() const { return m_threadCount; }
+
 signals:
     void paramsChanged();
     void advanced();
@@ -46,6 +58,7 @@ private:
     void shufflePhases();
     void placeElectrons();
     void buildWalls();
+    void advanceInParts();
 
     SimulationParams m_params;
     double m_time = 0.0;
@@ -56,6 +69,10 @@ private:
     std::vector<Electron> m_electrons;
     RandomGenerator m_random;  // carried from one set-up to the next
     ElectronStep m_step;       // the time step over this set-up's box and centres
+    EventCounts m_counts;
+    int m_threadCount = 1;
+    std::unique_ptr<WorkerPool> m_pool;  // the threads beyond the first, none for one
+    std::vector<EventCounts> m_partCounts;  // each thread's counts during one step
 };
 
 #endif // SIMULATION_H

@@ -223,6 +223,9 @@ private slots:
     void cellSearchFindsTheDiscAtTheEnd_data();
     void cellSearchFindsTheDiscAtTheEnd();
 
+    void eventsAreCounted_data();
+    void eventsAreCounted();
+
     void matchesTheDirectStepBitForBit();
     void matchesTheDirectStepOnTheSides_data();
     void matchesTheDirectStepOnTheSides();
@@ -456,6 +459,34 @@ void TestElectronStep::cellSearchFindsTheDiscAtTheEnd()
     QVERIFY(!event.none);
     QCOMPARE(exact(event.nx), exact(nx));
     QCOMPARE(exact(event.ny), exact(ny));
+}
+
+// One step of 0.5 over a 2 x 2 box of fixed discs of radius 10 at (50, 50), (150, 50), ...
+void TestElectronStep::eventsAreCounted_data()
+{
+    QTest::addColumn<Electron>("electron");
+    QTest::addColumn<int>("centreCollisions");
+    QTest::addColumn<int>("wallReflections");
+    QTest::newRow("free flight") << Electron{20.0, 20.0, 4.0, 2.0} << 0 << 0;
+    QTest::newRow("one wall") << Electron{199.0, 20.0, 4.0, 0.0} << 0 << 1;
+    QTest::newRow("one centre") << Electron{36.0, 50.0, 20.0, 0.0} << 1 << 0;
+    QTest::newRow("a wall, then the fold at the next") << Electron{199.0, 1.0, 4.0, -4.0} << 0 << 2;
+    QTest::newRow("on the edge moving out: the fold") << Electron{20.0, 0.0, 1.0, -4.0} << 0 << 1;
+}
+
+void TestElectronStep::eventsAreCounted()
+{
+    QFETCH(Electron, electron);
+    QFETCH(int, centreCollisions);
+    QFETCH(int, wallReflections);
+    World world(2, 2, 100.0, 10.0, 0.0);
+    ElectronStep &step = world.prepare(0.0, 0.5);
+    EventCounts counts;
+    counts.centreCollisions = 10;
+    counts.wallReflections = 20;
+    step.advanceElectron(electron, counts);
+    QCOMPARE(counts.centreCollisions, std::uint64_t(10 + centreCollisions));
+    QCOMPARE(counts.wallReflections, std::uint64_t(20 + wallReflections));
 }
 
 // Random electrons, many near walls, on walls, inside discs and slow enough to be overtaken

@@ -61,6 +61,11 @@ private slots:
     void pinnedState_data();
     void pinnedState();
     void pinnedElectrons();
+
+    void threadsGiveTheSameResult_data();
+    void threadsGiveTheSameResult();
+    void everyWallReflectionTurnsTheVelocity();
+    void countsStartAfreshAtEverySetUp();
 };
 
 void TestSimulation::generatorGivesTheClassicSequence()
@@ -295,6 +300,78 @@ void TestSimulation::pinnedElectrons()
              QByteArray("241.13091120565841 163.43049246812032 75.786584865511827 63.026703047861069"));
     QCOMPARE(fullPrecision(electrons[999]),
              QByteArray("323.87071262967186 494.15225518098089 17.941988623552909 104.15409555736862"));
+}
+
+// Fewer electrons than threads leaves some ranges empty.
+void TestSimulation::threadsGiveTheSameResult_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("steps");
+    for (int threads : {1, 2, 3, 7}) {
+        QTest::addRow("12x10 at 34.5, %d threads", threads) << pageParams(12, 10, 34.5, 3000) << threads << 300;
+        QTest::addRow("24x20 at 64.5, %d threads", threads) << pageParams(24, 20, 64.5, 2001) << threads << 120;
+    }
+    QTest::newRow("5 electrons, 7 threads") << pageParams(6, 5, 34.5, 5) << 7 << 300;
+}
+
+void TestSimulation::threadsGiveTheSameResult()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(int, threads);
+    QFETCH(int, steps);
+    Simulation single(params, nullptr);
+    Simulation split(params, nullptr);
+    split.setThreadCount(threads);
+    QCOMPARE(split.threadCount(), threads);
+    for (int k = 0; k < steps; ++k) {
+        single.advance(Tick);
+        split.advance(Tick);
+    }
+    QCOMPARE(QByteArray::number(stateHash(split), 16), QByteArray::number(stateHash(single), 16));
+    QCOMPARE(split.centreCollisions(), single.centreCollisions());
+    QCOMPARE(split.wallReflections(), single.wallReflections());
+    QVERIFY(single.centreCollisions() > 0);
+    QVERIFY(single.wallReflections() > 0);
+
+    // Back to one thread the run goes on as before.
+    split.setThreadCount(1);
+    single.advance(Tick);
+    split.advance(Tick);
+    QCOMPARE(QByteArray::number(stateHash(split), 16), QByteArray::number(stateHash(single), 16));
+}
+
+// Centres of radius 0 scatter nothing; in a box that an electron crosses in no less than one
+// unit of time each reflection, at a wall or by the fold, turns one velocity component.
+void TestSimulation::everyWallReflectionTurnsTheVelocity()
+{
+    Simulation simulation(SimulationParams{100.0, 1, 1, 0.0, 0.0, 3.0, 1, 100.0, 200}, nullptr);
+    quint64 turns = 0;
+    for (int k = 0; k < 600; ++k) {
+        const std::vector<Electron> before = simulation.electrons();
+        simulation.advance(Tick);
+        for (size_t n = 0; n < before.size(); ++n) {
+            const Electron &e = simulation.electrons()[n];
+            turns += quint64((e.vx > 0.0) != (before[n].vx > 0.0)) + quint64((e.vy > 0.0) != (before[n].vy > 0.0));
+        }
+    }
+    QCOMPARE(simulation.centreCollisions(), quint64(0));
+    QCOMPARE(simulation.wallReflections(), turns);
+    QVERIFY(turns > 1000);
+}
+
+void TestSimulation::countsStartAfreshAtEverySetUp()
+{
+    Simulation simulation(pageParams(6, 5, 34.5, 500), nullptr);
+    QCOMPARE(simulation.centreCollisions(), quint64(0));
+    QCOMPARE(simulation.wallReflections(), quint64(0));
+    for (int k = 0; k < 60; ++k)
+        simulation.advance(Tick);
+    QVERIFY(simulation.centreCollisions() > 0 && simulation.wallReflections() > 0);
+
+    simulation.setParams(pageParams(6, 5, 34.5, 500));
+    QCOMPARE(simulation.centreCollisions(), quint64(0));
+    QCOMPARE(simulation.wallReflections(), quint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)

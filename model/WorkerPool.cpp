@@ -1,0 +1,88 @@
+#include "WorkerPool.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::microseconds AwakeWait{500};
+
+// Polls the condition for at most AwakeWait; whether it came true.
+template <typename Condition>
+bool pollFor(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + AwakeWait;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (condition())
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+    }
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(int parts)
+{
+    for (int part = 1; part < parts; ++part)
+        m_threads.emplace_back([this, part] { work(part); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void WorkerPool::run(const std::function<void(int)> &task)
+{
+    m_task = &task;
+    m_busy.store(int(m_threads.size()));
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_round.fetch_add(1);
+    }
+    m_wake.notify_all();
+    task(0);
+    waitForWorkers();
+}
+
+void WorkerPool::waitForWorkers()
+{
+    const auto finished = [this] { return m_busy.load() == 0; };
+    if (pollFor(finished))
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_finished.wait(lock, finished);
+}
+
+void WorkerPool::waitForRound(std::uint64_t done)
+{
+    const auto ready = [this, done] { return m_stopping.load() || m_round.load() != done; };
+    if (pollFor(ready))
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait(lock, ready);
+}
+
+void WorkerPool::work(int part)
+{
+    std::uint64_t done = 0;
+    for (;;) {
+        waitForRound(done);
+        if (m_stopping.load())
+            return;
+        done = m_round.load();
+        (*m_task)(part);
+        if (m_busy.fetch_sub(1) == 1) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished.notify_one();
+        }
+    }
+}
