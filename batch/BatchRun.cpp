@@ -28,7 +28,7 @@ BatchRun::BatchRun(const SimulationParams &params, double time, double every, in
         m_simulation.setParams(records[i]);
     if (!sameRecord(params, records.constLast()))
         m_simulation.setParams(params);
-    Q_UNUSED(threads)
+    m_simulation.setThreadCount(threads);
 }
 
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)

@@ -16,7 +16,8 @@ double speedSquaredOf(const Electron &electron)
 
 SpeedSample SpeedSample::of(const Simulation &simulation)
 {
-    return SpeedSample(simulation.time(), simulation.electrons(), 0, 0);
+    return SpeedSample(simulation.time(), simulation.electrons(), simulation.centreCollisions(),
+                       simulation.wallReflections());
 }
 
 SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -76,8 +77,16 @@ private slots:
     void badInputTouchesNothing();
     void progressOnlyOnATerminal_data();
     void progressOnlyOnATerminal();
+    void threadsGiveTheSameFiles_data();
+    void threadsGiveTheSameFiles();
+    void plotPicture_data();
+    void plotPicture();
 
 private:
+    // Runs the command in the folder; its exit code.
+    int run(const QStringList &arguments);
+    QByteArray contentsOf(const QString &name) const;
+
     std::unique_ptr<QTemporaryDir> folder;
 };
 
@@ -88,6 +97,22 @@ void TestBatchCommand::init()
     QFile old(folder->filePath("old.csv"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an earlier run\n");
+}
+
+int TestBatchCommand::run(const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QByteArray TestBatchCommand::contentsOf(const QString &name) const
+{
+    QFile file(folder->filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestBatchCommand::badInputTouchesNothing_data()
@@ -194,6 +219,61 @@ void TestBatchCommand::progressOnlyOnATerminal()
     QVERIFY2(shown.contains("100 %") == progress, shown.constData());
     if (!progress)
         QCOMPARE(shown, QByteArray());
+}
+
+void TestBatchCommand::threadsGiveTheSameFiles_data()
+{
+    QTest::addColumn<QStringList>("record");
+    QTest::addColumn<QString>("threads");
+
+    QTest::newRow("defaults, 4 threads") << QStringList{"--time", "20"} << "4";
+    QTest::newRow("24x20 at 34.5, 15 threads")
+        << QStringList{"--grid", "24x20", "--spacing", "34.5", "--electrons", "10000", "--time", "10"} << "15";
+    QTest::newRow("equal phases, 3 threads")
+        << QStringList{"--phases", "equal", "--electrons", "3001", "--time", "10", "--every", "0.5"} << "3";
+}
+
+void TestBatchCommand::threadsGiveTheSameFiles()
+{
+    QFETCH(QStringList, record);
+    QFETCH(QString, threads);
+
+    const QStringList files{"--output", "s.csv", "--histogram", "h.csv", "--threads"};
+    QCOMPARE(run(record + files + QStringList{"1"}), 0);
+    const QByteArray samples = contentsOf("s.csv");
+    const QByteArray histograms = contentsOf("h.csv");
+    QCOMPARE(run(record + files + QStringList{threads}), 0);
+
+    QVERIFY(samples.count('\n') > 10);
+    QCOMPARE(contentsOf("s.csv"), samples);
+    QCOMPARE(contentsOf("h.csv"), histograms);
+}
+
+void TestBatchCommand::plotPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");  // what a file of the kind begins with
+
+    QTest::newRow("PNG") << "p.png" << QByteArray("\x89PNG\r\n");
+    QTest::newRow("SVG") << "p.svg" << QByteArray("<?xml");
+    QTest::newRow("PDF") << "p.PDF" << QByteArray("%PDF-");
+}
+
+void TestBatchCommand::plotPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+
+    const QStringList record{"--electrons", "300", "--time", "5"};
+    QCOMPARE(run(record + QStringList{"--output", "without.csv"}), 0);
+    QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", name}), 0);
+
+    const QByteArray picture = contentsOf(name);
+    QVERIFY(picture.startsWith(start));
+    if (name.endsWith(".png"))
+        QCOMPARE(QImage::fromData(picture).size(), QSize(1280, 400));
+    // Drawing the plots changes nothing in the samples.
+    QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)

@@ -1,0 +1,138 @@
+#include <QtTest>
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "HistogramDataSet.h"
+#include "ModelFixtures.h"
+#include "SampleCsv.h"
+#include "Simulation.h"
+#include "SpeedSample.h"
+
+namespace {
+
+}
+
+Q_DECLARE_METATYPE(SimulationParams)
+
+namespace {
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}
+
+class TestSpeedSample : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sampleOfTheModel_data();
+    void sampleOfTheModel();
+    void numbersReadBackExactly_data();
+    void numbersReadBackExactly();
+};
+
+// A Russian reader's locale must not turn the decimal point into a comma.
+void TestSpeedSample::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian));
+}
+
+void TestSpeedSample::sampleOfTheModel_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<int>("ticks");
+
+    QTest::newRow("fresh set-up, all speeds equal") << pageParams(12, 10, 64.5, 1000) << 0;
+    QTest::newRow("start-up record after 5 units") << pageParams(12, 10, 64.5, 1000) << 300;
+    QTest::newRow("one electron after 3 units") << pageParams(6, 5, 94.5, 1) << 180;
+    QTest::newRow("24x20 at 34.5 after 20 units") << pageParams(24, 20, 34.5, 3000) << 1200;
+}
+
+// The sample against the speeds computed directly and the counts of the histogram's data set.
+void TestSpeedSample::sampleOfTheModel()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(int, ticks);
+
+    Simulation simulation(params, nullptr);
+    for (int tick = 0; tick < ticks; ++tick)
+        simulation.advance(Tick);
+    const SpeedSample sample = SpeedSample::of(simulation);
+    const SampleRow &row = sample.row();
+
+    std::vector<double> speeds;
+    double squares = 0.0;
+    for (const Electron &e : simulation.electrons()) {
+        speeds.push_back(speedOf(e));
+        squares += e.vx * e.vx + e.vy * e.vy;
+    }
+    const double n = double(speeds.size());
+    QCOMPARE(row.time, simulation.time());
+    QVERIFY(sameBits(row.mean, std::accumulate(speeds.begin(), speeds.end(), 0.0) / n));
+    QVERIFY(sameBits(row.lowest, *std::min_element(speeds.begin(), speeds.end())));
+    QVERIFY(sameBits(row.highest, *std::max_element(speeds.begin(), speeds.end())));
+    QVERIFY(sameBits(row.rms, std::sqrt(squares / n)));
+    QCOMPARE(row.centreCollisions, simulation.centreCollisions());
+    QCOMPARE(row.wallReflections, simulation.wallReflections());
+    if (ticks > 0)
+        QVERIFY(row.centreCollisions + row.wallReflections > 0);
+
+    HistogramDataSet histogram;
+    histogram.setRange(row.lowest - 1.0, row.highest + 1.0);
+    for (double speed : speeds)
+        histogram.addValue(speed);
+    QCOMPARE(sample.binsLower(), histogram.boundingRect().left());
+    QCOMPARE(sample.binsUpper(), histogram.boundingRect().right());
+    QCOMPARE(size_t(SpeedSample::BinCount), histogram.size());
+    for (int i = 0; i < SpeedSample::BinCount; ++i)
+        QCOMPARE(double(sample.counts()[size_t(i)]), histogram.sample(size_t(i)).value);
+}
+
+void TestSpeedSample::numbersReadBackExactly_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");  // empty: only the read-back is checked
+
+    QTest::newRow("a third") << 1.0 / 3.0 << QByteArray("0.33333333333333331");
+    QTest::newRow("a tick") << Tick << QByteArray("0.016666666666666666");
+    QTest::newRow("whole") << 100.0 << QByteArray("100");
+    QTest::newRow("large") << 123456789.0123456789 << QByteArray();
+    QTest::newRow("small") << 1.0e-300 << QByteArray();
+    QTest::newRow("subnormal") << 4.9406564584124654e-324 << QByteArray();
+    QTest::newRow("largest") << 1.7976931348623157e308 << QByteArray();
+    QTest::newRow("60 ticks") << 60 * Tick << QByteArray();
+}
+
+// Every number of a line reads back to the same double, whatever the locale.
+void TestSpeedSample::numbersReadBackExactly()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+
+    const SampleRow row{value, -value, value / 7.0, value * 3.0, std::sqrt(value), 12345678901234ULL, 7};
+    const QByteArray line = SampleCsv::sampleLine(row);
+    QVERIFY(line.endsWith('\n'));
+    const QList<QByteArray> fields = line.trimmed().split(',');
+    QCOMPARE(fields.size(), SampleCsv::samplesHeader().count(',') + 1);
+    const double values[] = {row.time, row.mean, row.lowest, row.highest, row.rms};
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        QVERIFY(sameBits(fields[i].toDouble(&ok), values[i]));
+        QVERIFY(ok);
+    }
+    QCOMPARE(fields[5], QByteArray("12345678901234"));
+    QCOMPARE(fields[6], QByteArray("7"));
+    if (!text.isEmpty())
+        QCOMPARE(fields[0], text);
+}
+
+QTEST_GUILESS_MAIN(TestSpeedSample)
+#include "tst_speedsample.moc"
