@@ -1,0 +1,161 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <qwt_plot_canvas.h>
+
+#include "Presentation.h"
+#include "SampleCsv.h"
+#include "Simulation.h"
+#include "SimulationStats.h"
+#include "SimulationViewer.h"
+#include "SpeedDistributionHistogram.h"
+#include "SpeedDistributionPlot.h"
+
+namespace {
+
+constexpr double Tick = 1.0 / 60.0;
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The texts and states of the items of the context menu that a right click on the plot's
+// canvas opens; the menu is closed again.
+QStringList contextMenuOf(QwtPlot *plot)
+{
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions())
+            items.append(action->text() + (action->isEnabled() ? "" : " (off)"));
+        menu->close();
+    });
+    QWidget *canvas = plot->canvas();
+    const QPoint centre = canvas->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, canvas->mapToGlobal(centre));
+    QApplication::sendEvent(canvas, &event);
+    return items;
+}
+
+}
+
+// What the page's plots save: the same CSV as the batch command's for the same run.
+class TestPageExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageSavesTheBatchFiles_data();
+    void pageSavesTheBatchFiles();
+    void contextMenus_data();
+    void contextMenus();
+};
+
+void TestPageExport::pageSavesTheBatchFiles_data()
+{
+    QTest::addColumn<QString>("control");  // changed after start-up, to a value
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QStringList>("record");  // the batch command's options for the same record
+
+    QTest::newRow("start-up") << QString() << 0 << QStringList();
+    QTest::newRow("100 electrons") << "cbElectronCount" << 1 << QStringList{"--electrons", "100"};
+    QTest::newRow("6x5") << "cbIonCount" << 0 << QStringList{"--grid", "6x5"};
+    QTest::newRow("spacing 34.5") << "slIonDistance" << 0 << QStringList{"--spacing", "34.5"};
+}
+
+void TestPageExport::pageSavesTheBatchFiles()
+{
+    QFETCH(QString, control);
+    QFETCH(int, value);
+    QFETCH(QStringList, record);
+
+    Presentation page;
+    if (!control.isEmpty()) {
+        QComboBox *box = page.findChild<QComboBox *>(control);
+        QSlider *slider = page.findChild<QSlider *>(control);
+        QVERIFY(box || slider);
+        if (box)
+            box->setCurrentIndex(value);
+        else
+            slider->setValue(value);
+    }
+    // Ten units of model time as the page's timer runs them.
+    Simulation *model = page.findChild<SimulationViewer *>("simViewer")->simulation();
+    for (int tick = 0; tick < 600; ++tick)
+        model->advance(Tick);
+
+    QTemporaryDir folder;
+    const SimulationStats *stats = page.findChild<SimulationStats *>("simStats");
+    QString error;
+    QVERIFY(SampleCsv::saveSamples(folder.filePath("page.csv"), stats->sampleHistory(), &error));
+    QVERIFY(stats->latestSample());
+    QVERIFY(SampleCsv::saveHistogram(folder.filePath("page-histogram.csv"), *stats->latestSample(), &error));
+
+    QProcess batch;
+    batch.setWorkingDirectory(folder.path());
+    batch.start(LORENTZ_GAS_BATCH, record + QStringList{"--time", "10", "--output", "batch.csv",
+                                                          "--histogram", "batch-histogram.csv"});
+    QVERIFY(batch.waitForFinished());
+    QCOMPARE(batch.exitCode(), 0);
+
+    const QByteArray samples = contentsOf(folder.filePath("batch.csv"));
+    QCOMPARE(samples.count('\n'), 11);
+    QCOMPARE(contentsOf(folder.filePath("page.csv")), samples);
+    // The histogram's data: the header and the batch's last row.
+    const QList<QByteArray> histograms = contentsOf(folder.filePath("batch-histogram.csv")).trimmed().split('\n');
+    QCOMPARE(contentsOf(folder.filePath("page-histogram.csv")),
+             histograms.constFirst() + '\n' + histograms.constLast() + '\n');
+}
+
+void TestPageExport::contextMenus_data()
+{
+    QTest::addColumn<QString>("plot");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("rebuilt");  // the model set up anew after the ticks
+    QTest::addColumn<bool>("hasData");
+
+    for (const QString plot : {"SpeedDistributionPlot", "SpeedDistributionHistogram"}) {
+        QTest::newRow(qPrintable(plot + ", before a sample")) << plot << 0 << false << false;
+        QTest::newRow(qPrintable(plot + ", after a sample")) << plot << 1 << false << true;
+        QTest::newRow(qPrintable(plot + ", after a rebuild")) << plot << 1 << true << false;
+    }
+}
+
+void TestPageExport::contextMenus()
+{
+    QFETCH(QString, plot);
+    QFETCH(int, ticks);
+    QFETCH(bool, rebuilt);
+    QFETCH(bool, hasData);
+
+    Presentation page;
+    page.resize(1280, 1000);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    Simulation *model = page.findChild<SimulationViewer *>("simViewer")->simulation();
+    for (int tick = 0; tick < ticks; ++tick)
+        model->advance(Tick);
+    if (rebuilt)
+        page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(0);
+
+    QwtPlot *target = nullptr;
+    for (QwtPlot *candidate : page.findChildren<QwtPlot *>()) {
+        if (plot == candidate->metaObject()->className())
+            target = candidate;
+    }
+    QVERIFY(target);
+    const QString data = QStringLiteral("Сохранить данные…") + (hasData ? "" : " (off)");
+    QCOMPARE(contextMenuOf(target), (QStringList{data, QStringLiteral("Сохранить изображение…")}));
+}
+
+QTEST_MAIN(TestPageExport)
+#include "tst_pageexport.moc"
