@@ -25,9 +25,10 @@ constexpr int PictureHeight = 400;
 constexpr int SpreadPlotWidth = 930;
 constexpr int HistogramWidth = 350;
 
+// The interface is Russian; its texts go out in UTF-8 whatever the locale.
 void printLine(std::FILE *stream, const QString &text)
 {
-    std::fputs((QStringLiteral("lorentz-gas-batch: ") + text + '\n').toLocal8Bit().constData(), stream);
+    std::fputs((QStringLiteral("lorentz-gas-batch: ") + text + '\n').toUtf8().constData(), stream);
 }
 
 // The spread plot's axes widened where the run goes beyond the page's 0..100 and 0..300.
@@ -96,7 +97,7 @@ int BatchCommand::main(int argc, char **argv)
     BatchCommandLine commandLine;
     switch (commandLine.parse(arguments)) {
     case BatchCommandLine::Help:
-        std::fputs(commandLine.helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
         return Done;
     case BatchCommandLine::Error:
         printLine(stderr, commandLine.error());

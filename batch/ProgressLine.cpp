@@ -62,6 +62,6 @@ void ProgressLine::write(qint64 stepsDone)
                              .arg(russian.toString(double(stepsDone) * m_stepLength, 'f', 1))
                              .arg(russian.toString(double(m_stepCount) * m_stepLength, 'f', 1))
                              .arg(clockTime(left));
-    std::fputs(line.toLocal8Bit().constData(), m_stream);
+    std::fputs(line.toUtf8().constData(), m_stream);
     std::fflush(m_stream);
 }

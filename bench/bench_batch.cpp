@@ -42,7 +42,7 @@ void sampleHistory(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(batchRun)->ArgName("threads")->Arg(1)->Arg(15)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(batchRun)->ArgName("threads")->Arg(1)->Arg(8)->Arg(15)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(sampleHistory)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
