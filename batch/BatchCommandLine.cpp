@@ -32,29 +32,29 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     : m_memoryBytes(memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    addOption("grid", "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption("spacing", "D", "64.5", "шаг решётки, больше 2 × (R + A)");
-    addOption("radius", "R", "10", "средний радиус центра, не меньше 0");
-    addOption("amplitude", "A", "5", "амплитуда пульсации радиуса, от 0 до R");
-    addOption("frequency", "W", "3", "угловая частота пульсации, рад на единицу времени");
-    addOption("speed", "V", "100", "начальная скорость электронов, больше 0");
-    addOption("electrons", "N", "1000", "число электронов, не меньше 1");
-    addOption("phases", "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
-    addOption("time", "T", "100", "единиц модельного времени счёта, шагами по 1/60");
-    addOption("every", "K", "1", "единиц модельного времени между замерами");
-    addOption("output", "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
-    addOption("histogram", "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
-    addOption("plot", "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
+    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
+    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A)");
+    addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
+    addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
+    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени");
+    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
+    addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
+    addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
+    addOption({"time"}, "T", "100", "единиц модельного времени счёта, шагами по 1/60");
+    addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
+    addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
+    addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
+    addOption({"plot"}, "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
     const QString cores = QString::number(QThread::idealThreadCount());
-    addOption("threads", "N", cores, "число потоков", "все ядра: " + cores);
-    addOption("quiet", QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
-    addOption("help", QString(), QString(), "эта справка");
+    addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
+    addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
+    addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
 }
 
-void BatchCommandLine::addOption(const QString &name, const QString &valueName, const QString &defaultValue,
+void BatchCommandLine::addOption(const QStringList &names, const QString &valueName, const QString &defaultValue,
                                  const QString &help, const QString &shownDefault)
 {
-    QCommandLineOption option(name, help, valueName);
+    QCommandLineOption option(names, help, valueName);
     if (!defaultValue.isEmpty())
         option.setDefaultValue(defaultValue);
     m_parser.addOption(option);

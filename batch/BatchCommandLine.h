@@ -34,7 +34,7 @@ private:
     };
 
     // shownDefault: how the help names the default, where not as the value itself.
-    void addOption(const QString &name, const QString &valueName, const QString &defaultValue,
+    void addOption(const QStringList &names, const QString &valueName, const QString &defaultValue,
                    const QString &help, const QString &shownDefault = QString());
     bool fail(const QString &name, const QString &accepts);
     bool fail(const QString &name, const QString &accepts, const QString &given);
