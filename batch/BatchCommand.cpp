@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -34,11 +35,11 @@ void printLine(std::FILE *stream, const QString &text)
 // The spread plot's axes widened where the run goes beyond the page's 0..100 and 0..300.
 void showWholeRun(SpeedDistributionPlot *plot, const SampleHistory &history, double time)
 {
-    double highest = 300.0;
+    double highest = 0.0;
     for (const SampleRow &row : history)
-        highest = std::max(highest, std::ceil(row.highest / 100.0) * 100.0);
+        highest = std::max(highest, row.highest);
     plot->setAxisScale(QwtPlot::xBottom, 0.0, std::max(100.0, time));
-    plot->setAxisScale(QwtPlot::yLeft, 0.0, highest);
+    plot->setAxisScale(QwtPlot::yLeft, 0.0, std::max(300.0, std::ceil(highest / 100.0) * 100.0));
     plot->replot();
 }
 
