@@ -15,6 +15,7 @@ namespace {
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
 constexpr double MaxTime = 1e9;  // keeps the count of steps well inside 64 bits
+constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
 
 QString quoted(const QString &text)
 {
@@ -89,7 +90,8 @@ QString BatchCommandLine::helpText() const
         text += "  " + names[i].leftJustified(width) + "  " + entry.help + '\n';
     }
     text += QStringLiteral(
-        "\nCSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
+        "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
+        "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
         "CSV гистограмм: time,lower,upper и 30 чисел электронов в равных интервалах от lower до upper.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
         "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n");
@@ -160,6 +162,8 @@ bool BatchCommandLine::readNumber(const QString &name, double *value)
         return fail(name, "число с точкой, например 64.5", text);
     if (!std::isfinite(*value))
         return fail(name, "конечное число", text);
+    if (std::abs(*value) > MaxMagnitude)
+        return fail(name, "число от -1e9 до 1e9", text);
     return true;
 }
 

@@ -135,6 +135,7 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("amplitude above radius") << QStringList{"--radius", "4", "--amplitude", "4.5"} << "--amplitude";
     QTest::newRow("speed 0") << QStringList{"--speed", "0"} << "--speed";
     QTest::newRow("negative speed") << QStringList{"--speed", "-100"} << "--speed";
+    QTest::newRow("speed whose square overflows") << QStringList{"--speed", "1e200"} << "--speed";
     QTest::newRow("no electrons") << QStringList{"--electrons", "0"} << "--electrons";
     QTest::newRow("electrons beyond memory") << QStringList{"--electrons", "4294967296"} << "--electrons";
     QTest::newRow("electrons not whole") << QStringList{"--electrons", "10.5"} << "--electrons";
