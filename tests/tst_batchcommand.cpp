@@ -202,7 +202,7 @@ void TestBatchCommand::progressOnlyOnATerminal()
     QFETCH(bool, quiet);
     QFETCH(bool, progress);
 
-    QStringList arguments{"--output", "s.csv", "--electrons", "100", "--time", "3"};
+    QStringList arguments{"--output", "s.csv", "--electrons", "100", "--time", "3", "--threads", "1"};
     if (quiet)
         arguments.append("--quiet");
     ProcessOnTerminal onTerminal;
@@ -265,7 +265,7 @@ void TestBatchCommand::plotPicture()
     QFETCH(QString, name);
     QFETCH(QByteArray, start);
 
-    const QStringList record{"--electrons", "300", "--time", "5"};
+    const QStringList record{"--electrons", "300", "--time", "5", "--threads", "1"};
     QCOMPARE(run(record + QStringList{"--output", "without.csv"}), 0);
     QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", name}), 0);
 

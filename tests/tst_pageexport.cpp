@@ -102,7 +102,7 @@ void TestPageExport::pageSavesTheBatchFiles()
 
     QProcess batch;
     batch.setWorkingDirectory(folder.path());
-    batch.start(LORENTZ_GAS_BATCH, record + QStringList{"--time", "10", "--output", "batch.csv",
+    batch.start(LORENTZ_GAS_BATCH, record + QStringList{"--time", "10", "--threads", "1", "--output", "batch.csv",
                                                           "--histogram", "batch-histogram.csv"});
     QVERIFY(batch.waitForFinished());
     QCOMPARE(batch.exitCode(), 0);
