@@ -97,7 +97,7 @@ private slots:
     void axes();
     void sampleInterval_data();
     void sampleInterval();
-    void resetClearsDataWithoutRedrawing();
+    void resetClearsDataAndRedraws();
     void noElectronsTakesNoSample();
 };
 
@@ -182,20 +182,20 @@ void TestSimulationStats::sampleInterval()
     QCOMPARE(panel.meanLog()->sample(size_t(samples - 1)).x(), samples == 1 ? 0.5 : 0.5 + gap);
 }
 
-void TestSimulationStats::resetClearsDataWithoutRedrawing()
+void TestSimulationStats::resetClearsDataAndRedraws()
 {
     Panel panel;
     panel.runUntilSamples(3);
-    const QwtInterval shownSpeeds =
-        panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval();
 
     panel.simulation.setParams(startUp);
 
     QCOMPARE(panel.meanLog()->size(), size_t(0));
     QCOMPARE(panel.rangeLog()->size(), size_t(0));
     QVERIFY(isEmptyHistogramOver0To100(panel.histogram()));
-    // Not replotted: the old picture stays until the next sample.
-    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval(), shownSpeeds);
+    // Replotted at once: the histogram's axes show the empty range, counts from 0.
+    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval(),
+             QwtInterval(0.0, 100.0));
+    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::yLeft).interval(), QwtInterval(0.0, 1.0));
 
     // The model restarts at time 0, and the first step afterwards samples at once.
     panel.simulation.advance(1.0 / 60.0);
