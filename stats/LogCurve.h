@@ -7,7 +7,7 @@
 #include "LogSeries.h"
 
 // A plot item (Curve: QwtPlotCurve or QwtPlotIntervalCurve) fed by a LogSeries<T>
-// that draws only the samples in view and one beyond either side, so a replot costs
+// that draws only the samples over its canvas and one beyond either side, so a replot costs
 // the same however long the log has grown.
 template <typename Curve, typename T>
 class LogCurve : public Curve
@@ -22,8 +22,10 @@ public:
         if (log && log->size() > 0) {
             if (to < 0)
                 to = int(log->size()) - 1;
-            const auto inView = log->span(std::min(xMap.s1(), xMap.s2()),
-                                          std::max(xMap.s1(), xMap.s2()));
+            // The canvas reaches a little past the ends of the scale.
+            const double left = xMap.invTransform(canvasRect.left());
+            const double right = xMap.invTransform(canvasRect.right());
+            const auto inView = log->span(std::min(left, right), std::max(left, right));
             from = std::max(from, int(inView.first));
             to = std::min(to, int(inView.second));
         }
