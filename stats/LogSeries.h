@@ -158,7 +158,7 @@ void LogSeries<T>::packRecent()
     // Even spacing is taken where it reproduces every x to 1e-10 of its size.
     bool even = true;
     QVector<float> offsets(BlockSize);
-    block.values.resize(BlockSize * Layout::values);
+    block.values = QVector<float>(BlockSize * Layout::values);  // allocated to size, no room to grow
     for (int i = 0; i < BlockSize; ++i) {
         const double x = Layout::x(recent[i]);
         const double offset = x - (block.firstX + i * block.stepX);
