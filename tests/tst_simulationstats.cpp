@@ -193,6 +193,7 @@ void TestSimulationStats::sampleInterval_data()
 
     QTest::newRow("0.99 past") << QVector<double>{0.99} << 0.99 << 1;
     QTest::newRow("exactly 1.0 past") << QVector<double>{1.0} << 1.0 << 2;
+    QTest::newRow("a hair short of 1.0") << QVector<double>{1.0 - 0x1p-20} << 1.0 - 0x1p-20 << 2;
     QTest::newRow("two halves") << QVector<double>{0.5, 0.5} << 1.0 << 2;
     QTest::newRow("two units in one step") << QVector<double>{2.0} << 2.0 << 2;
 }
@@ -419,7 +420,16 @@ void TestSimulationStats::fontsFollowThePanelFont()
 
     QWidget page;
     page.setFont(font);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
     SimulationStats stats(&page);
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
     const int dpi = stats.logicalDpiY();
     const bool inPixels = font.pointSize() <= 0;
     const int twoPoints = inPixels ? qRound(2.0 * dpi / 72.0) : 2;
