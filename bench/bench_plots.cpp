@@ -23,9 +23,11 @@ Item *onlyItem(QwtPlot &plot, int rtti)
     return static_cast<Item *>(plot.itemList(rtti).first());
 }
 
+// Bytes allocated from the heap, large blocks (mapped apart from it) included.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Appends `count` samples as a run of that many units of model time gives them.
