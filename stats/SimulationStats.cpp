@@ -13,6 +13,9 @@
 
 namespace {
 
+// Half the viewer's step of model time: sixty steps may add up to a hair less than 1.0.
+const double halfStep = 0.5 / 60.0;
+
 double speedOf(const Electron &electron)
 {
     return std::sqrt(electron.vx * electron.vx + electron.vy * electron.vy);
@@ -41,12 +44,12 @@ void SimulationStats::setSimulation(Simulation *simulation)
     connect(simulation, SIGNAL(paramsChanged()), this, SLOT(simulationReset()));
 }
 
-// Samples the speeds once per unit of model time: the band and the mean
-// are logged, the histogram is refilled over the sample's own range.
+// Samples the speeds once per unit of model time (within half a step): the band
+// and the mean are logged, the histogram is refilled over the sample's own range.
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
-    if (t - lastUpdateTime < 1.0)
+    if (t - lastUpdateTime < 1.0 - halfStep)
         return;
     const std::vector<Electron> &electrons = simulation->electrons();
     if (electrons.empty())  // no speeds, no sample
@@ -77,11 +80,15 @@ void SimulationStats::simulationUpdated()
     lastUpdateTime = t;
 }
 
-// Clears the data of both plots; the old pictures stay until the next sample.
+// Clears the data of both plots and shows them empty at once, the spread plot
+// back at its start view.
 void SimulationStats::simulationReset()
 {
     distributionPlot->meanSeries->clear();
     distributionPlot->rangeSeries->clear();
     distributionHistogram->histogramData->setRange(0.0, 100.0);
     lastUpdateTime = -2.0;
+    distributionPlot->resetScales();
+    distributionPlot->replot();
+    distributionHistogram->replot();
 }
