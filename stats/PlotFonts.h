@@ -7,22 +7,28 @@
 #include <qwt_plot.h>
 #include <qwt_text.h>
 
-// The three fonts of a statistics plot, derived from the plot's own font.
+#include "FontStep.h"
+
+// The three fonts of a statistics plot, derived from the plot's own font in steps of
+// two points (pixels where the font has no point size, at the plot's logical dpi).
 struct PlotFonts
 {
-    explicit PlotFonts(const QFont &base)
-        : title(base), axisTitle(base), scale(base)
+    explicit PlotFonts(const QwtPlot *plot)
+        : title(steppedFont(plot->font(), 2, plot->logicalDpiY())),
+          axisTitle(plot->font()),
+          scale(steppedFont(plot->font(), -2, plot->logicalDpiY()))
     {
-        title.setPointSize(base.pointSize() + 2);
         title.setBold(true);
         axisTitle.setBold(true);
-        scale.setPointSize(base.pointSize() - 2);
     }
 
+    // The plot's title in the title font, wrapped onto a second line where the width
+    // over the canvas is too small for one.
     void setTitle(QwtPlot *plot, const QString &text) const
     {
         QwtText title(text);
         title.setFont(this->title);
+        title.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
         plot->setTitle(title);
     }
 

@@ -33,8 +33,8 @@ void SimulationStats::setSimulation(Simulation *simulation)
     connect(simulation, SIGNAL(paramsChanged()), this, SLOT(simulationReset()));
 }
 
-// Samples the speeds once per unit of model time: the band and the mean
-// are logged, the histogram is refilled over the sample's own range.
+// Samples the speeds once per unit of model time (within half a step): the band
+// and the mean are logged, the histogram is refilled over the sample's own range.
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
@@ -63,7 +63,8 @@ void SimulationStats::showSample(const SpeedSample &sample)
     distributionHistogram->replot();
 }
 
-// Clears the data of both plots; the old pictures stay until the next sample.
+// Clears the data of both plots and shows them empty at once, the spread plot
+// back at its start view.
 void SimulationStats::simulationReset()
 {
     distributionPlot->meanSeries->clear();
@@ -72,6 +73,9 @@ void SimulationStats::simulationReset()
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;
+    distributionPlot->resetScales();
+    distributionPlot->replot();
+    distributionHistogram->replot();
 }
 
 void SimulationStats::addExportMenus()

@@ -2,6 +2,7 @@
 
 #include <qwt_plot_histogram.h>
 
+#include "CountScaleEngine.h"
 #include "HistogramDataSet.h"
 #include "PlotFonts.h"
 
@@ -15,10 +16,11 @@ SpeedDistributionHistogram::SpeedDistributionHistogram(QWidget *parent)
 
 void SpeedDistributionHistogram::setUpAxes()
 {
-    const PlotFonts fonts(font());
+    const PlotFonts fonts(this);
     fonts.setTitle(this, tr("Распределение скоростей"));
     fonts.labelAxis(this, xBottom, tr("Скорость"));
     fonts.labelAxis(this, yLeft, tr("Кол-во"));
+    setAxisScaleEngine(yLeft, new CountScaleEngine);
 }
 
 void SpeedDistributionHistogram::attachHistogram()

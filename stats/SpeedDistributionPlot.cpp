@@ -1,5 +1,7 @@
 #include "SpeedDistributionPlot.h"
 
+#include <QEvent>
+
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_intervalcurve.h>
@@ -8,6 +10,7 @@
 #include <qwt_plot_panner.h>
 
 #include "IntervalLogSeries.h"
+#include "LogCurve.h"
 #include "PlotFonts.h"
 #include "PointLogSeries.h"
 
@@ -35,12 +38,26 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
 
 void SpeedDistributionPlot::setUpAxes()
 {
-    const PlotFonts fonts(font());
+    const PlotFonts fonts(this);
     fonts.setTitle(this, tr("Зависимость разброса скоростей от времени"));
     fonts.labelAxis(this, xBottom, tr("Время"));
-    setAxisScale(xBottom, 0.0, 100.0, 0.0);
     fonts.labelAxis(this, yLeft, tr("Скорость"));
+    resetScales();
+}
+
+void SpeedDistributionPlot::resetScales()
+{
+    setAxisScale(xBottom, 0.0, 100.0, 0.0);
     setAxisScale(yLeft, 0.0, 300.0, 0.0);
+}
+
+bool SpeedDistributionPlot::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == canvas() && event->type() == QEvent::MouseButtonDblClick) {
+        resetScales();
+        replot();
+    }
+    return QwtPlot::eventFilter(object, event);
 }
 
 void SpeedDistributionPlot::attachGrid()
@@ -54,7 +71,7 @@ void SpeedDistributionPlot::attachGrid()
 void SpeedDistributionPlot::attachRangeCurve()
 {
     rangeSeries = new IntervalLogSeries;
-    rangeCurve = new QwtPlotIntervalCurve(tr("range"));
+    rangeCurve = new LogCurve<QwtPlotIntervalCurve, QwtIntervalSample>(tr("range"));
     rangeCurve->setData(rangeSeries);
     rangeCurve->attach(this);
     rangeCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
@@ -65,7 +82,7 @@ void SpeedDistributionPlot::attachRangeCurve()
 void SpeedDistributionPlot::attachMeanCurve()
 {
     meanSeries = new PointLogSeries;
-    meanCurve = new QwtPlotCurve(tr("mean"));
+    meanCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("mean"));
     meanCurve->setData(meanSeries);
     meanCurve->attach(this);
     meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);

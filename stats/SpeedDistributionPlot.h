@@ -10,13 +10,20 @@ class IntervalLogSeries;
 
 // Electron speeds over model time: a band from the lowest to the highest
 // speed of each sample and a line through the mean speeds. Fixed scales;
-// the left button pans, the wheel zooms.
+// the left button pans, the wheel zooms, a double click brings back the
+// start view (time 0 to 100, speed 0 to 300).
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
 
 public:
     explicit SpeedDistributionPlot(QWidget *parent = nullptr);
+
+    // Back to the start view; takes effect at the next replot.
+    void resetScales();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     friend class SimulationStats;  // feeds the two logs

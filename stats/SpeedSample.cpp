@@ -7,6 +7,9 @@
 
 namespace {
 
+// Half the viewer's step of model time: sixty steps may add up to a hair less than 1.0.
+constexpr double HalfStep = 0.5 / 60.0;
+
 double speedSquaredOf(const Electron &electron)
 {
     return electron.vx * electron.vx + electron.vy * electron.vy;
@@ -30,7 +33,7 @@ SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
 
 bool SpeedSample::isDue(double time, double lastTime, double interval)
 {
-    return time - lastTime >= interval;
+    return time - lastTime >= interval - HalfStep;
 }
 
 void SpeedSample::summarise(const std::vector<Electron> &electrons)

@@ -25,7 +25,7 @@ public:
                 quint64 wallReflections);
 
     // Whether a sample is due at model time `time` when the last one was taken at
-    // `lastTime`: once `interval` has passed.
+    // `lastTime`: once `interval` has passed, within half a step of 1/60.
     static bool isDue(double time, double lastTime, double interval);
 
     const SampleRow &row() const { return m_row; }

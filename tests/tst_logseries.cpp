@@ -30,6 +30,10 @@ private slots:
     void intervalLogExtent_data();
     void intervalLogExtent();
     void clearKeepsExtentUntilNextAppend();
+    void longLogKeepsEverySample_data();
+    void longLogKeepsEverySample();
+    void spanCoversTheView_data();
+    void spanCoversTheView();
 
     void rangeLaysOutBinsAndZeroesCounts();
     void addValueBin_data();
@@ -187,6 +191,108 @@ void TestLogSeries::heightIsHighestCount()
     QCOMPARE(histogramTotal(histogram), 5.0);
     QCOMPARE(histogram.sample(2).value, 3.0);
     QCOMPARE(histogram.boundingRect(), QRectF(10, 0, 30, 3));
+}
+
+namespace {
+
+// A long log: times as the panel takes them, sixty steps of 1/60 apart, then jittered
+// or reversed as the row asks; speeds that wander.
+QVector<QwtIntervalSample> longLog(int count, double jitter, bool falling)
+{
+    QVector<QwtIntervalSample> log;
+    double t = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double time = t + jitter * std::sin(1.7 * i);
+        const double mean = 100.0 + 50.0 * std::sin(0.01 * i);
+        log.append(QwtIntervalSample(falling ? -time : time, mean - 0.25 * i, mean + 0.5 * i));
+        for (int step = 0; step < 60; ++step)
+            t += 1.0 / 60.0;
+    }
+    return log;
+}
+
+}
+
+void TestLogSeries::longLogKeepsEverySample_data()
+{
+    QTest::addColumn<double>("jitter");
+    QTest::addColumn<bool>("falling");
+
+    QTest::newRow("one unit apart") << 0.0 << false;
+    QTest::newRow("uneven by up to half a step") << 0.5 / 60.0 << false;
+    QTest::newRow("falling times") << 0.0 << true;
+}
+
+// Ten thousand samples span several packed blocks: every sample reads back within
+// single precision of its values, the newest ones exactly, and the extent is exact.
+void TestLogSeries::longLogKeepsEverySample()
+{
+    QFETCH(double, jitter);
+    QFETCH(bool, falling);
+
+    const int count = 10000;
+    PointLogSeries points;
+    IntervalLogSeries intervals;
+    const QVector<QwtIntervalSample> appended = longLog(count, jitter, falling);
+    for (const QwtIntervalSample &sample : appended) {
+        intervals.append(sample);
+        points.append(QPointF(sample.value, sample.interval.minValue()));
+    }
+
+    QCOMPARE(intervals.size(), size_t(count));
+    QCOMPARE(points.size(), size_t(count));
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-7 * std::max(1.0, std::abs(b));
+    };
+    for (int i = 0; i < count; ++i) {
+        const QwtIntervalSample expected = appended[i];
+        const QwtIntervalSample interval = intervals.sample(size_t(i));
+        const QPointF point = points.sample(size_t(i));
+        QVERIFY2(near(interval.value, expected.value) && near(point.x(), expected.value)
+                     && near(interval.interval.minValue(), expected.interval.minValue())
+                     && near(interval.interval.maxValue(), expected.interval.maxValue())
+                     && near(point.y(), expected.interval.minValue()),
+                 qPrintable(QString("sample %1").arg(i)));
+    }
+    QCOMPARE(intervals.sample(size_t(count - 1)), appended.last());
+    const double first = appended.first().value;
+    const double last = appended.last().value;
+    QCOMPARE(intervals.boundingRect().left(), std::min(first, last));
+    QCOMPARE(intervals.boundingRect().right(), std::max(first, last));
+}
+
+void TestLogSeries::spanCoversTheView_data()
+{
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("x2");
+    QTest::addColumn<bool>("falling");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("start view") << 0.0 << 100.0 << false << 0 << 101;
+    QTest::newRow("between samples") << 5000.5 << 5010.5 << false << 5000 << 5011;
+    QTest::newRow("across a block boundary") << 4090.0 << 4100.0 << false << 4089 << 4101;
+    QTest::newRow("past the newest") << 20000.0 << 20100.0 << false << 9999 << 9999;
+    QTest::newRow("before the first") << -200.0 << -100.0 << false << 0 << 0;
+    QTest::newRow("all") << -1.0 << 1e6 << false << 0 << 9999;
+    QTest::newRow("falling times: all of it") << 0.0 << 100.0 << true << 0 << 9999;
+}
+
+// The samples a line needs to cross the view: those inside and one on either side.
+void TestLogSeries::spanCoversTheView()
+{
+    QFETCH(double, x1);
+    QFETCH(double, x2);
+    QFETCH(bool, falling);
+    QFETCH(int, first);
+    QFETCH(int, last);
+
+    PointLogSeries log;
+    for (int i = 0; i < 10000; ++i)
+        log.append(QPointF(falling ? -i : i, 100.0));
+    const QPair<size_t, size_t> span = log.span(x1, x2);
+    QCOMPARE(int(span.first), first);
+    QCOMPARE(int(span.second), last);
 }
 
 QTEST_GUILESS_MAIN(TestLogSeries)

@@ -106,7 +106,7 @@ void TestMainWindow::enlargedFont_data()
     pixels12.setPixelSize(12);
 
     QTest::newRow("9 pt") << points9 << 96.0 << 11.0 << -1;
-    QTest::newRow("10.5 pt") << points10half << 96.0 << 12.5 << -1;
+    QTest::newRow("10.5 pt, reported as 11") << points10half << 96.0 << 13.0 << -1;
     QTest::newRow("12 px at 96 dpi") << pixels12 << 96.0 << -1.0 << 15;
     QTest::newRow("12 px at 72 dpi") << pixels12 << 72.0 << -1.0 << 14;
     QTest::newRow("12 px at 144 dpi") << pixels12 << 144.0 << -1.0 << 16;

@@ -10,7 +10,9 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_intervalcurve.h>
+#include <qwt_text_label.h>
 
+#include "ApplicationFont.h"
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
@@ -130,6 +132,10 @@ private slots:
     void rebuildWhileRunning();
     void backButtonOnlySignals();
     void randomControlChangesWhileRunning();
+    void arrangement_data();
+    void arrangement();
+    void controlFonts_data();
+    void controlFonts();
 };
 
 void TestPresentation::startUpState()
@@ -407,6 +413,91 @@ void TestPresentation::randomControlChangesWhileRunning()
         QVERIFY(e.x >= 0.0 && e.x <= p.model()->width());
         QVERIFY(e.y >= 0.0 && e.y <= p.model()->height());
     }
+}
+
+void TestPresentation::arrangement_data()
+{
+    QTest::addColumn<QSize>("screen");
+
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// The view on the left, the controls on the right, the statistics panel below both, of
+// fixed height (its hint, less what a small screen takes, never under 200 pixels); the histogram's title stays whole at ten thousand in one bin.
+void TestPresentation::arrangement()
+{
+    QFETCH(QSize, screen);
+
+    const QFont platformFont = QApplication::font();
+    enlargeApplicationFont();  // as the program starts
+    Page p;
+    QApplication::setFont(platformFont);
+    p.electrons->setCurrentIndex(3);
+    p.page.resize(screen);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.viewer->step();  // one sample: all 10000 electrons in one bin
+
+    const QRect view = p.viewer->geometry();
+    const QRect controls = p.page.findChild<QWidget *>("widget_2")->geometry();
+    const QRect panel = p.stats->geometry();
+    QVERIFY(view.right() < controls.left());
+    QVERIFY(controls.right() <= p.page.width());
+    QVERIFY(panel.top() > std::max(view.bottom(), controls.bottom()));
+    QVERIFY(panel.left() <= view.left() && panel.right() >= controls.right());
+    QCOMPARE(p.stats->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(p.stats->minimumHeight(), 200);
+    QVERIFY(panel.height() >= 200 && panel.height() <= p.stats->sizeHint().height());
+
+    auto *histogram = p.stats->findChildren<QwtPlot *>().last();
+    QVERIFY(histogram->axisScaleDiv(QwtPlot::yLeft).upperBound() >= 10000.0);
+    const QwtTextLabel *title = histogram->titleLabel();
+    const QwtText text = title->text();
+    const QRect room = title->contentsRect();
+    // The lines as the title's flags break them; their height as the label lays them out.
+    const int width = QFontMetrics(text.font())
+        .boundingRect(QRect(0, 0, room.width(), 10 * room.height()), text.renderFlags(), text.text())
+        .width();
+    const double height = text.heightForWidth(room.width(), text.font());
+    QVERIFY2(width <= room.width() && height <= room.height(),
+             qPrintable(QString("%1x%2 needed, %3x%4 there").arg(width).arg(height)
+                            .arg(room.width()).arg(room.height())));
+}
+
+void TestPresentation::controlFonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");  // empty: the page's own font
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QSize>("icon");
+
+    QTest::newRow("run") << "btnRun" << "Arial" << 16 << QSize(64, 64);
+    QTest::newRow("back") << "btnBack" << "Arial" << 16 << QSize(32, 32);
+    QTest::newRow("electron count label") << "lblElectronCount" << QString() << 0 << QSize();
+    QTest::newRow("electron count") << "cbElectronCount" << QString() << 0 << QSize();
+    QTest::newRow("grid") << "cbIonCount" << QString() << 0 << QSize();
+    QTest::newRow("distance") << "slIonDistance" << QString() << 0 << QSize();
+}
+
+void TestPresentation::controlFonts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(QSize, icon);
+
+    Page p;
+    const QWidget *control = p.page.findChild<QWidget *>(name);
+    QVERIFY(control);
+    if (family.isEmpty()) {
+        QCOMPARE(control->font(), p.page.font());
+    } else {
+        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().pointSize(), points);
+    }
+    if (icon.isValid())
+        QCOMPARE(qobject_cast<const QPushButton *>(control)->iconSize(), icon);
 }
 
 QTEST_MAIN(TestPresentation)

@@ -5,8 +5,15 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_intervalcurve.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_renderer.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+#include <qwt_series_data.h>
 
+#include "IntervalLogSeries.h"
+#include "PointLogSeries.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
 #include "SpeedDistributionHistogram.h"
@@ -80,6 +87,21 @@ double countTotal(const QwtSeriesData<QwtIntervalSample> *histogram)
     return total;
 }
 
+// The largest difference of one colour channel between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
 bool isEmptyHistogramOver0To100(const QwtSeriesData<QwtIntervalSample> *histogram)
 {
     return histogram->size() == 30 && countTotal(histogram) == 0.0
@@ -97,8 +119,20 @@ private slots:
     void axes();
     void sampleInterval_data();
     void sampleInterval();
-    void resetClearsDataWithoutRedrawing();
+    void resetClearsDataAndRedraws();
     void noElectronsTakesNoSample();
+    void oneSamplePerUnitOverALongRun();
+    void viewComesBack_data();
+    void viewComesBack();
+    void texts_data();
+    void texts();
+    void numbersReadTheRussianWay_data();
+    void numbersReadTheRussianWay();
+    void fontsFollowThePanelFont_data();
+    void fontsFollowThePanelFont();
+    void look();
+    void longLogDrawsAsItsExactSamples_data();
+    void longLogDrawsAsItsExactSamples();
 };
 
 void TestSimulationStats::sampleHoldsSpreadMeanAndCounts()
@@ -159,6 +193,7 @@ void TestSimulationStats::sampleInterval_data()
 
     QTest::newRow("0.99 past") << QVector<double>{0.99} << 0.99 << 1;
     QTest::newRow("exactly 1.0 past") << QVector<double>{1.0} << 1.0 << 2;
+    QTest::newRow("a hair short of 1.0") << QVector<double>{1.0 - 0x1p-20} << 1.0 - 0x1p-20 << 2;
     QTest::newRow("two halves") << QVector<double>{0.5, 0.5} << 1.0 << 2;
     QTest::newRow("two units in one step") << QVector<double>{2.0} << 2.0 << 2;
 }
@@ -182,20 +217,20 @@ void TestSimulationStats::sampleInterval()
     QCOMPARE(panel.meanLog()->sample(size_t(samples - 1)).x(), samples == 1 ? 0.5 : 0.5 + gap);
 }
 
-void TestSimulationStats::resetClearsDataWithoutRedrawing()
+void TestSimulationStats::resetClearsDataAndRedraws()
 {
     Panel panel;
     panel.runUntilSamples(3);
-    const QwtInterval shownSpeeds =
-        panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval();
 
     panel.simulation.setParams(startUp);
 
     QCOMPARE(panel.meanLog()->size(), size_t(0));
     QCOMPARE(panel.rangeLog()->size(), size_t(0));
     QVERIFY(isEmptyHistogramOver0To100(panel.histogram()));
-    // Not replotted: the old picture stays until the next sample.
-    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval(), shownSpeeds);
+    // Replotted at once: the histogram's axes show the empty range, counts from 0.
+    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval(),
+             QwtInterval(0.0, 100.0));
+    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::yLeft).interval(), QwtInterval(0.0, 1.0));
 
     // The model restarts at time 0, and the first step afterwards samples at once.
     panel.simulation.advance(1.0 / 60.0);
@@ -218,6 +253,290 @@ void TestSimulationStats::noElectronsTakesNoSample()
     QCOMPARE(panel.meanLog()->size(), size_t(0));
     QCOMPARE(panel.rangeLog()->size(), size_t(0));
     QVERIFY(isEmptyHistogramOver0To100(panel.histogram()));
+}
+
+// Sixty steps of 1/60 add up to a hair less than 1.0 now and then; the panel still
+// samples on the sixtieth step, never the sixty-first.
+void TestSimulationStats::oneSamplePerUnitOverALongRun()
+{
+    SimulationParams few = startUp;
+    few.electronCount = 10;
+    Panel panel(few);
+    for (int step = 0; step < 60 * 1000; ++step)
+        panel.simulation.advance(1.0 / 60.0);
+
+    const QwtSeriesData<QPointF> *log = panel.meanLog();
+    QCOMPARE(log->size(), size_t(1000));
+    for (size_t i = 1; i < log->size(); ++i)
+        QVERIFY2(std::abs(log->sample(i).x() - log->sample(i - 1).x() - 1.0) < 0.5 / 60.0,
+                 qPrintable(QString("sample %1 at %2").arg(i).arg(log->sample(i).x())));
+}
+
+namespace {
+
+void press(QWidget *canvas, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, canvas->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+}
+
+void dragAcross(QWidget *canvas)
+{
+    const QPoint from(canvas->width() * 3 / 4, canvas->height() / 2);
+    const QPoint to = from - QPoint(canvas->width() / 2, 30);
+    press(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    press(canvas, QEvent::MouseMove, to, Qt::LeftButton);
+    press(canvas, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void wheelOut(QWidget *canvas)
+{
+    const QPoint at(canvas->width() / 2, canvas->height() / 2);
+    QWheelEvent event(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &event);
+}
+
+}
+
+void TestSimulationStats::viewComesBack_data()
+{
+    QTest::addColumn<bool>("drag");  // else the wheel
+    QTest::addColumn<bool>("rebuild");  // else a double click
+
+    QTest::newRow("dragged, rebuilt") << true << true;
+    QTest::newRow("zoomed, rebuilt") << false << true;
+    QTest::newRow("dragged, double click") << true << false;
+    QTest::newRow("zoomed, double click") << false << false;
+}
+
+void TestSimulationStats::viewComesBack()
+{
+    QFETCH(bool, drag);
+    QFETCH(bool, rebuild);
+
+    Panel panel;
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    panel.runUntilSamples(2);
+    const SpeedDistributionPlot *spread = panel.spreadPlot();
+    QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
+    const QwtInterval startTimes(0.0, 100.0);
+    const QwtInterval startSpeeds(0.0, 300.0);
+
+    drag ? dragAcross(canvas) : wheelOut(canvas);
+    QVERIFY(spread->axisScaleDiv(QwtPlot::xBottom).interval() != startTimes);
+    QVERIFY(spread->axisScaleDiv(QwtPlot::yLeft).interval() != startSpeeds);
+
+    if (rebuild)
+        panel.simulation.setParams(startUp);
+    else
+        QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
+    QCOMPARE(spread->axisScaleDiv(QwtPlot::xBottom).interval(), startTimes);
+    QCOMPARE(spread->axisScaleDiv(QwtPlot::yLeft).interval(), startSpeeds);
+    QCOMPARE(panel.meanLog()->size(), size_t(rebuild ? 0 : 2));
+}
+
+void TestSimulationStats::texts_data()
+{
+    QTest::addColumn<bool>("histogram");
+    QTest::addColumn<int>("axis");  // -1 for the plot's title
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("spread title") << false << -1 << "Зависимость разброса скоростей от времени";
+    QTest::newRow("spread time") << false << int(QwtPlot::xBottom) << "Время";
+    QTest::newRow("spread speed") << false << int(QwtPlot::yLeft) << "Скорость";
+    QTest::newRow("histogram title") << true << -1 << "Распределение скоростей";
+    QTest::newRow("histogram speed") << true << int(QwtPlot::xBottom) << "Скорость";
+    QTest::newRow("histogram count") << true << int(QwtPlot::yLeft) << "Кол-во";
+}
+
+void TestSimulationStats::texts()
+{
+    QFETCH(bool, histogram);
+    QFETCH(int, axis);
+    QFETCH(QString, text);
+
+    Panel panel;
+    const QwtPlot *plot = histogram ? static_cast<const QwtPlot *>(panel.histogramPlot())
+                                    : panel.spreadPlot();
+    QCOMPARE((axis < 0 ? plot->title() : plot->axisTitle(axis)).text(), text);
+    if (axis >= 0)
+        QVERIFY(plot->axisEnabled(axis));
+}
+
+// Under the locale the program installs, whatever the machine's: digits grouped by
+// a no-break space, a decimal comma.
+void TestSimulationStats::numbersReadTheRussianWay_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("10 000") << 10000.0 << QString("10\u00a0000");
+    QTest::newRow("2 500") << 2500.0 << QString("2\u00a0500");
+    QTest::newRow("300") << 300.0 << QString("300");
+    QTest::newRow("0,5") << 0.5 << QString("0,5");
+    QTest::newRow("-50") << -50.0 << QString("-50");
+}
+
+void TestSimulationStats::numbersReadTheRussianWay()
+{
+    QFETCH(double, value);
+    QFETCH(QString, label);
+
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    Panel panel;
+    for (const QwtPlot *plot : {static_cast<const QwtPlot *>(panel.spreadPlot()),
+                                static_cast<const QwtPlot *>(panel.histogramPlot())}) {
+        for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
+            QCOMPARE(plot->axisScaleDraw(axis)->label(value).text(), label);
+    }
+    QLocale::setDefault(machine);
+}
+
+void TestSimulationStats::fontsFollowThePanelFont_data()
+{
+    QTest::addColumn<QFont>("font");
+
+    QFont points("DejaVu Sans");
+    points.setPointSize(11);
+    QFont halfPoint("DejaVu Sans");
+    halfPoint.setPointSizeF(10.5);
+    QFont pixels("DejaVu Sans");
+    pixels.setPixelSize(15);
+
+    QTest::newRow("11 pt") << points;
+    QTest::newRow("10.5 pt, reported as 11") << halfPoint;
+    QTest::newRow("15 px") << pixels;
+}
+
+// Title two points larger and bold, axis titles bold, tick labels two points smaller;
+// a font in pixels steps by the pixels of two points and never comes out at 1 point.
+void TestSimulationStats::fontsFollowThePanelFont()
+{
+    QFETCH(QFont, font);
+
+    QWidget page;
+    page.setFont(font);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
+    SimulationStats stats(&page);
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+    const int dpi = stats.logicalDpiY();
+    const bool inPixels = font.pointSize() <= 0;
+    const int twoPoints = inPixels ? qRound(2.0 * dpi / 72.0) : 2;
+    const auto sizeOf = [inPixels](const QFont &f) { return inPixels ? f.pixelSize() : f.pointSize(); };
+    const int base = sizeOf(font);
+
+    for (const QwtPlot *plot : stats.findChildren<QwtPlot *>()) {
+        const QFont title = plot->title().font();
+        QCOMPARE(sizeOf(title), base + twoPoints);
+        QVERIFY(title.bold());
+        QCOMPARE(title.family(), font.family());
+        for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+            const QFont axisTitle = plot->axisTitle(axis).font();
+            QCOMPARE(sizeOf(axisTitle), base);
+            QVERIFY(axisTitle.bold());
+            const QFont scale = plot->axisFont(axis);
+            QCOMPARE(sizeOf(scale), base - twoPoints);
+            QVERIFY(!scale.bold());
+        }
+    }
+}
+
+// Pens from solid brushes of their colours; the minor grid stays off.
+void TestSimulationStats::look()
+{
+    Panel panel;
+    const SpeedDistributionPlot *spread = panel.spreadPlot();
+    const auto *mean = onlyItem<QwtPlotCurve>(spread, QwtPlotItem::Rtti_PlotCurve);
+    const auto *band = onlyItem<QwtPlotIntervalCurve>(spread, QwtPlotItem::Rtti_PlotIntervalCurve);
+    const auto *grid = onlyItem<QwtPlotGrid>(spread, QwtPlotItem::Rtti_PlotGrid);
+    const auto *histogram =
+        onlyItem<QwtPlotHistogram>(panel.histogramPlot(), QwtPlotItem::Rtti_PlotHistogram);
+    QVERIFY(mean && band && grid && histogram);
+
+    const struct { QPen actual; QPen expected; } pens[] = {
+        {mean->pen(), QPen(QBrush(QColor(30, 180, 30)), 4)},
+        {band->pen(), QPen(QBrush(QColor(30, 30, 255)), 3)},
+        {grid->majorPen(), QPen(QBrush(QColor(220, 220, 240)), 2)},
+        {grid->minorPen(), QPen(QBrush(QColor(220, 220, 220)), 1, Qt::DotLine)},
+    };
+    for (const auto &pen : pens)
+        QCOMPARE(pen.actual, pen.expected);
+    QCOMPARE(band->brush(), QBrush(QColor(200, 200, 255, 150)));
+    QVERIFY(mean->testRenderHint(QwtPlotItem::RenderAntialiased));
+    QVERIFY(band->testRenderHint(QwtPlotItem::RenderAntialiased));
+    QVERIFY(grid->xEnabled() && grid->yEnabled());
+    QVERIFY(!grid->xMinEnabled() && !grid->yMinEnabled());
+    QCOMPARE(histogram->brush(), QBrush(QColor(50, 100, 255)));
+    QCOMPARE(histogram->style(), QwtPlotHistogram::Columns);
+    QCOMPARE(spread->canvas()->palette().color(QPalette::Window), QColor(Qt::white));
+
+    const SpeedDistributionHistogram *histogramPlot = panel.histogramPlot();
+    QCOMPARE(histogramPlot->minimumWidth(), 350);
+    QCOMPARE(histogramPlot->maximumWidth(), 350);
+}
+
+void TestSimulationStats::longLogDrawsAsItsExactSamples_data()
+{
+    QTest::addColumn<QwtInterval>("times");
+
+    QTest::newRow("start view") << QwtInterval(0.0, 100.0);
+    QTest::newRow("panned to the newest") << QwtInterval(19950.0, 20050.0);
+    QTest::newRow("panned between") << QwtInterval(9000.5, 9030.5);
+    QTest::newRow("zoomed out to all") << QwtInterval(-100.0, 20100.0);
+}
+
+// Twenty thousand samples, most of them packed: the plot shows exactly what it shows
+// when its curves are fed the samples as they were appended.
+void TestSimulationStats::longLogDrawsAsItsExactSamples()
+{
+    QFETCH(QwtInterval, times);
+
+    SpeedDistributionPlot plot;
+    auto *mean = onlyItem<QwtPlotCurve>(&plot, QwtPlotItem::Rtti_PlotCurve);
+    auto *band = onlyItem<QwtPlotIntervalCurve>(&plot, QwtPlotItem::Rtti_PlotIntervalCurve);
+    auto *meanLog = dynamic_cast<PointLogSeries *>(mean->data());
+    auto *bandLog = dynamic_cast<IntervalLogSeries *>(band->data());
+    QVERIFY(meanLog && bandLog);
+
+    QVector<QPointF> points;
+    QVector<QwtIntervalSample> intervals;
+    double t = 1.0 / 60.0;
+    for (int i = 0; i < 20000; ++i) {
+        const double spread = 20.0 * std::sqrt(t) * (1.0 + 0.3 * std::sin(0.37 * i));
+        points.append(QPointF(t, 100.0 + 0.1 * t + 7.0 * std::sin(0.11 * i)));
+        intervals.append(QwtIntervalSample(t, std::max(0.0, 100.0 - spread), 100.0 + 1.5 * spread));
+        meanLog->append(points.last());
+        bandLog->append(intervals.last());
+        for (int step = 0; step < 60; ++step)
+            t += 1.0 / 60.0;
+    }
+    plot.setAxisScale(QwtPlot::xBottom, times.minValue(), times.maxValue());
+    plot.setAxisScale(QwtPlot::yLeft, 0.0, 300.0 + times.maxValue() / 50.0);
+    plot.updateAxes();
+
+    const auto render = [&plot]() {
+        QImage image(900, 260, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QwtPlotRenderer().renderTo(&plot, image);
+        return image;
+    };
+    const QImage packed = render();
+    mean->setData(new QwtPointSeriesData(points));
+    band->setData(new QwtIntervalSeriesData(intervals));
+    // Where the whole log is in view, the single precision of the packed values may
+    // shade an antialiased edge pixel by one level.
+    QVERIFY(largestDifference(packed, render()) <= 1);
 }
 
 QTEST_MAIN(TestSimulationStats)

@@ -2,25 +2,19 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QtMath>
+
+#include "FontStep.h"
 
 namespace {
 
-const qreal fontStepPoints = 2.0;
+const int fontStepPoints = 2;
 const qreal pointsPerInch = 72.0;
 
 } // namespace
 
 QFont enlargedFont(const QFont &font, qreal logicalDpi)
 {
-    QFont result(font);
-    if (font.pointSizeF() > 0) {
-        result.setPointSizeF(font.pointSizeF() + fontStepPoints);
-    } else {
-        const int stepPixels = qMax(1, qRound(fontStepPoints * logicalDpi / pointsPerInch));
-        result.setPixelSize(font.pixelSize() + stepPixels);
-    }
-    return result;
+    return steppedFont(font, fontStepPoints, logicalDpi);
 }
 
 void enlargeApplicationFont()

@@ -1,0 +1,99 @@
+// Replot of the speed-spread plot and the memory its logs hold after a long run:
+// one sample per unit of model time, as the panel logs them, the plot at its start
+// view (time 0 to 100). Runs under a virtual X server.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <cmath>
+#include <malloc.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_intervalcurve.h>
+
+#include "IntervalLogSeries.h"
+#include "PointLogSeries.h"
+#include "SpeedDistributionPlot.h"
+
+namespace {
+
+template <typename Item>
+Item *onlyItem(QwtPlot &plot, int rtti)
+{
+    return static_cast<Item *>(plot.itemList(rtti).first());
+}
+
+// Bytes allocated from the heap, large blocks (mapped apart from it) included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Appends `count` samples as a run of that many units of model time gives them.
+void logRun(SpeedDistributionPlot &plot, int count)
+{
+    auto *means = dynamic_cast<PointLogSeries *>(
+        onlyItem<QwtPlotCurve>(plot, QwtPlotItem::Rtti_PlotCurve)->data());
+    auto *bands = dynamic_cast<IntervalLogSeries *>(
+        onlyItem<QwtPlotIntervalCurve>(plot, QwtPlotItem::Rtti_PlotIntervalCurve)->data());
+    double t = 1.0 / 60.0;
+    for (int i = 0; i < count; ++i) {
+        const double spread = 5.0 * std::sqrt(t);
+        const double mean = 100.0 + 0.5 * std::sqrt(t);
+        means->append(QPointF(t, mean));
+        bands->append(QwtIntervalSample(t, std::max(0.0, mean - spread), mean + 2.0 * spread));
+        for (int step = 0; step < 60; ++step)
+            t += 1.0 / 60.0;
+    }
+}
+
+bool waitForExposed(QWidget &widget)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void BM_SpreadPlotReplot(benchmark::State &state)
+{
+    const size_t heapBefore = heapInUse();
+    SpeedDistributionPlot plot;
+    plot.resize(900, 260);
+    plot.show();
+    if (!waitForExposed(plot)) {
+        state.SkipWithError("the plot's window was never exposed");
+        return;
+    }
+    const size_t heapEmpty = heapInUse();
+    logRun(plot, int(state.range(0)));
+    state.counters["log_MB"] = double(heapInUse() - heapEmpty) / 1e6;
+    state.counters["plot_and_log_MB"] = double(heapInUse() - heapBefore) / 1e6;
+
+    for (auto _ : state) {
+        plot.replot();
+        QCoreApplication::processEvents();  // delivers the canvas' repaint
+    }
+}
+BENCHMARK(BM_SpreadPlotReplot)
+    ->Arg(0)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
