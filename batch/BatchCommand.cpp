@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,7 @@ int BatchCommand::main(int argc, char **argv)
     // The plots are drawn off screen: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // the page's numbers: "2 500", "0,5"
     enlargeApplicationFont();
     return execute(commandLine.options(), outputs);
 }
