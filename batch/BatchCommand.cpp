@@ -37,8 +37,7 @@ void printLine(std::FILE *stream, const QString &text)
 void showWholeRun(SpeedDistributionPlot *plot, const SampleHistory &history, double time)
 {
     double highest = 0.0;
-    for (const SampleRow &row : history)
-        highest = std::max(highest, row.highest);
+    history.forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
     plot->setAxisScale(QwtPlot::xBottom, 0.0, std::max(100.0, time));
     plot->setAxisScale(QwtPlot::yLeft, 0.0, std::max(300.0, std::ceil(highest / 100.0) * 100.0));
     plot->replot();

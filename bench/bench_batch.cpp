@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <random>
+#include <vector>
 
 #include "BatchRun.h"
 #include "SampleHistory.h"
@@ -23,21 +25,49 @@ void batchRun(benchmark::State &state)
     state.counters["samples"] = double(samples) / double(state.iterations());
 }
 
+// Rows as a run makes them: the model's time summed in steps of 1/60, sixty steps a sample;
+// speeds that drift and jitter in every bit, the extremes changing at most samples; counts
+// that grow by a few hundred a sample.
+std::vector<SampleRow> runLikeRows(size_t count)
+{
+    std::mt19937_64 random(1);
+    std::normal_distribution<double> jitter(0.0, 1.0);
+    std::vector<SampleRow> rows;
+    rows.reserve(count);
+    double time = 0.0;
+    SampleRow row{0.0, 100.0, 100.0, 100.0, 100.0, 0, 0};
+    for (size_t i = 0; i < count; ++i) {
+        for (int step = 0; step < (i == 0 ? 1 : 60); ++step)
+            time += 1.0 / 60.0;
+        row.time = time;
+        row.mean = 100.0 + 0.2 * time + 0.3 * jitter(random);
+        row.rms = row.mean * 1.01 + 0.1 * jitter(random);
+        if (jitter(random) > -1.0)
+            row.lowest = row.mean - 50.0 + jitter(random);
+        if (jitter(random) > -1.0)
+            row.highest = row.mean + 100.0 + jitter(random);
+        row.centreCollisions += quint64(540.0 + 25.0 * jitter(random));
+        row.wallReflections += quint64(190.0 + 15.0 * jitter(random));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // The page's history of samples: the memory that 10^6 samples (a run of eleven days) take.
 void sampleHistory(benchmark::State &state)
 {
-    const auto count = size_t(state.range(0));
+    const std::vector<SampleRow> rows = runLikeRows(size_t(state.range(0)));
     double bytes = 0.0;
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
         SampleHistory history;
-        for (size_t i = 0; i < count; ++i)
-            history.append(SampleRow{double(i), 100.0, 90.0, 110.0, 100.5, i, i});
+        for (const SampleRow &row : rows)
+            history.append(row);
         bytes = double(mallinfo2().uordblks - before);
-        benchmark::DoNotOptimize(history.at(count - 1));
+        benchmark::DoNotOptimize(history.size());
     }
     state.counters["MB"] = bytes / 1.0e6;
-    state.counters["bytes_per_sample"] = bytes / double(count);
+    state.counters["bytes_per_sample"] = bytes / double(rows.size());
 }
 
 } // namespace

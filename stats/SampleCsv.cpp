@@ -60,8 +60,7 @@ QByteArray SampleCsv::histogramLine(const SpeedSample &sample)
 void SampleCsv::writeSamples(QIODevice &device, const SampleHistory &history)
 {
     device.write(samplesHeader());
-    for (const SampleRow &row : history)
-        device.write(sampleLine(row));
+    history.forEach([&device](const SampleRow &row) { device.write(sampleLine(row)); });
 }
 
 void SampleCsv::writeHistogram(QIODevice &device, const SpeedSample &sample)

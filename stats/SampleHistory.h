@@ -1,28 +1,45 @@
 #ifndef SAMPLEHISTORY_H
 #define SAMPLEHISTORY_H
 
-#include <deque>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "SampleRow.h"
 
-// Every sample of a run, in order: one flat record each, kept in blocks, so that a long
-// run grows by the record's size per sample and is never copied to grow.
+// Every sample of a run, in order, packed without loss for a page left running for days.
+// Each sample is kept as its difference from what the samples before it predict, in as few
+// bytes as that difference needs: the speeds as the bits that differ from the previous
+// sample's, the time as the bits that differ from the time its two predecessors' spacing
+// predicts, the counts as their growth. Read back, every sample is exactly the one appended.
 class SampleHistory
 {
 public:
-    void append(const SampleRow &row) { m_rows.push_back(row); }
-    void clear() { m_rows = std::deque<SampleRow>(); }
+    void append(const SampleRow &row);
+    void clear();
 
-    size_t size() const { return m_rows.size(); }
-    bool isEmpty() const { return m_rows.empty(); }
-    const SampleRow &at(size_t i) const { return m_rows[i]; }
-
-    using const_iterator = std::deque<SampleRow>::const_iterator;
-    const_iterator begin() const { return m_rows.begin(); }
-    const_iterator end() const { return m_rows.end(); }
+    size_t size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    // Calls visit for every sample, in the order appended.
+    void forEach(const std::function<void(const SampleRow &row)> &visit) const;
 
 private:
-    std::deque<SampleRow> m_rows;
+    // What the next sample is told apart from: the last two times, the last sample.
+    struct Predictor
+    {
+        double earlierTime = 0.0;
+        SampleRow last{0.0, 0.0, 0.0, 0.0, 0.0, 0, 0};
+
+        double time() const { return last.time + (last.time - earlierTime); }
+        void follow(const SampleRow &row);
+    };
+
+    static constexpr size_t ChunkBytes = 65536;
+    static constexpr size_t MaxSampleBytes = 3 + 5 * 8 + 2 * 10;
+
+    std::vector<std::vector<std::uint8_t>> m_chunks;  // whole samples, each within one chunk
+    size_t m_size = 0;
+    Predictor m_predictor;
 };
 
 #endif // SAMPLEHISTORY_H

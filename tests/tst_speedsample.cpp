@@ -1,12 +1,15 @@
 #include <QtTest>
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "HistogramDataSet.h"
+#include "SampleHistory.h"
 #include "ModelFixtures.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
@@ -17,12 +20,53 @@ namespace {
 }
 
 Q_DECLARE_METATYPE(SimulationParams)
+Q_DECLARE_METATYPE(QVector<SampleRow>)
 
 namespace {
 
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QByteArray bitsOf(const SampleRow &row)
+{
+    return QByteArray(reinterpret_cast<const char *>(&row), sizeof row);
+}
+
+double fromBits(quint64 bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Samples of a real run, sampled as the page samples it.
+QVector<SampleRow> rowsOfARun(const SimulationParams &params, int samples)
+{
+    Simulation simulation(params, nullptr);
+    QVector<SampleRow> rows;
+    double last = -2.0;
+    while (rows.size() < samples) {
+        simulation.advance(Tick);
+        if (SpeedSample::isDue(simulation.time(), last, 1.0)) {
+            rows.append(SpeedSample::of(simulation).row());
+            last = simulation.time();
+        }
+    }
+    return rows;
+}
+
+// Every bit pattern in every field: no sample predicts the next.
+QVector<SampleRow> randomRows(int count)
+{
+    QRandomGenerator random(13);
+    QVector<SampleRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(SampleRow{fromBits(random.generate64()), fromBits(random.generate64()),
+                              fromBits(random.generate64()), fromBits(random.generate64()),
+                              fromBits(random.generate64()), random.generate64(), random.generate64()});
+    return rows;
 }
 
 }
@@ -37,6 +81,8 @@ private slots:
     void sampleOfTheModel();
     void numbersReadBackExactly_data();
     void numbersReadBackExactly();
+    void historyKeepsEverySampleExactly_data();
+    void historyKeepsEverySampleExactly();
 };
 
 // A Russian reader's locale must not turn the decimal point into a comma.
@@ -132,6 +178,42 @@ void TestSpeedSample::numbersReadBackExactly()
     QCOMPARE(fields[6], QByteArray("7"));
     if (!text.isEmpty())
         QCOMPARE(fields[0], text);
+}
+
+void TestSpeedSample::historyKeepsEverySampleExactly_data()
+{
+    QTest::addColumn<QVector<SampleRow>>("rows");
+
+    QTest::newRow("a run at the start-up record") << rowsOfARun(pageParams(12, 10, 64.5, 1000), 200);
+    QTest::newRow("a run at 34.5") << rowsOfARun(pageParams(6, 5, 34.5, 300), 300);
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("values of every kind") << QVector<SampleRow>{
+        {0.0, -0.0, 4.9406564584124654e-324, 1.7976931348623157e308, std::nan(""), 0, 0},
+        {infinity, -infinity, 0.0, 0.0, 0.0, ~0ULL, 1},
+        {1.0, 1.0, 1.0, 1.0, 1.0, 5, 0},
+        {1.0, 1.0, 1.0, 1.0, 1.0, 5, 0},
+        {-1.0e-300, 2.0, 3.0, 4.0, 5.0, 3, ~0ULL}};
+    QTest::newRow("random bits over many chunks") << randomRows(20000);
+}
+
+// The history gives back every sample appended, bit for bit, in order, also after a clear.
+void TestSpeedSample::historyKeepsEverySampleExactly()
+{
+    QFETCH(QVector<SampleRow>, rows);
+
+    SampleHistory history;
+    history.append(SampleRow{7.0, 7.0, 7.0, 7.0, 7.0, 7, 7});
+    history.clear();
+    QVERIFY(history.isEmpty());
+    for (const SampleRow &row : rows)
+        history.append(row);
+
+    QCOMPARE(history.size(), size_t(rows.size()));
+    QVector<SampleRow> read;
+    history.forEach([&read](const SampleRow &row) { read.append(row); });
+    QCOMPARE(read.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(bitsOf(read[i]), bitsOf(rows[i]));
 }
 
 QTEST_GUILESS_MAIN(TestSpeedSample)
