@@ -6,7 +6,12 @@ set -eu
 PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-libbenchmark-dev xvfb xauth fonts-liberation xdg-utils"
+libbenchmark-dev xvfb xauth fonts-liberation xdg-utils
+desktop-file-utils libxtst-dev poppler-utils"
+
+# The program opens its theory document with the desktop's PDF viewer: a light one where
+# the machine has none.
+[ -n "$(xdg-mime query default application/pdf 2>/dev/null)" ] || PACKAGES="$PACKAGES qpdfview"
 
 missing=""
 for p in $PACKAGES; do

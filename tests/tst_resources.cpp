@@ -90,6 +90,7 @@ void TestResources::pictures_data()
         const QString path = QString(":/img/author%1.png").arg(i);
         QTest::newRow(qPrintable(path)) << path << 222 << 326 << pngColourRgb << false;
     }
+    QTest::newRow("program icon") << ":/icons/lorentz-gas.png" << 256 << 256 << pngColourRgba << false;
 }
 
 void TestResources::pictures()
