@@ -13,9 +13,16 @@ desktop-file-utils libxtst-dev poppler-utils"
 # the machine has none.
 [ -n "$(xdg-mime query default application/pdf 2>/dev/null)" ] || PACKAGES="$PACKAGES qpdfview"
 
+# One query for all: the run command goes through here on every start.
+# shellcheck disable=SC2086
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' $PACKAGES 2>/dev/null \
+    | sed -n 's/^ii *//p' | tr '\n' ' ') "
 missing=""
 for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    case "$installed" in
+        *" $p "*) ;;
+        *) missing="$missing $p" ;;
+    esac
 done
 [ -z "$missing" ] && exit 0
 
