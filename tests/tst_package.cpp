@@ -67,6 +67,9 @@ void TestPackage::controlField_data()
     QTest::newRow("depends on Qt OpenGL") << "Depends" << "(^|, )libqt5opengl5 \\(>= [^)]+\\)";
     QTest::newRow("depends on Qwt") << "Depends" << "(^|, )libqwt-qt5-6 \\(>= [^)]+\\)";
     QTest::newRow("depends on the C library") << "Depends" << "(^|, )libc6 \\(>= [^)]+\\)";
+    // The theory button needs an opener and a viewer that the linked libraries do not bring.
+    QTest::newRow("recommends an opener") << "Recommends" << "(^|, )xdg-utils(,|$)";
+    QTest::newRow("recommends a PDF viewer") << "Recommends" << "(^|, |\\| )pdf-viewer(,|$)";
     // A one-line summary, then a long description of at least two lines.
     QTest::newRow("description") << "Description" << "^[^\\n]{10,80}(\\n [^\\n]+){2,}$";
 }
