@@ -24,20 +24,18 @@ int cellOf(double coordinate, double cellSize, double lastCell)
 
 // Mirrors a coordinate that lies outside [0, size] back across the side it crossed and turns
 // its velocity component inwards (an event at that side may have turned it already).
-// A flight longer than the box itself is stopped on the side. True where it folds.
-bool foldIntoRange(double &coordinate, double &velocity, double size)
+// A flight longer than the box itself is stopped on the side. Each fold adds one to folds.
+void foldIntoRange(double &coordinate, double &velocity, double size, std::uint64_t &folds)
 {
     if (coordinate < 0.0) {
         coordinate = std::min(-coordinate, size);
         velocity = std::fabs(velocity);
-        return true;
-    }
-    if (coordinate > size) {
+        ++folds;
+    } else if (coordinate > size) {
         coordinate = std::max(2.0 * size - coordinate, 0.0);
         velocity = -std::fabs(velocity);
-        return true;
+        ++folds;
     }
-    return false;
 }
 
 // Whether the sides are those of a box of positive size: normals (0, 1), (-1, 0), (0, -1),
@@ -375,9 +373,10 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, size
     event.radius = radius;
 }
 
-inline int ElectronStep::keepInsideBox(Electron &e) const
+inline void ElectronStep::keepInsideBox(Electron &e, EventCounts &counts) const
 {
-    return int(foldIntoRange(e.x, e.vx, m_width)) + int(foldIntoRange(e.y, e.vy, m_height));
+    foldIntoRange(e.x, e.vx, m_width, counts.wallReflections);
+    foldIntoRange(e.y, e.vy, m_height, counts.wallReflections);
 }
 
 inline void ElectronStep::advance(Electron &e, EventCounts &counts) const
@@ -390,7 +389,7 @@ inline void ElectronStep::advance(Electron &e, EventCounts &counts) const
     } else {
         advanceToEvent(e, counts);
     }
-    counts.wallReflections += unsigned(keepInsideBox(e));
+    keepInsideBox(e, counts);
 }
 
 void ElectronStep::advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const

@@ -112,8 +112,8 @@ private:
     void flyRestWithEvents(Electron &electron, const Collision &first, double t1, double dt1,
                            EventCounts &counts) const;
     bool mayMeetEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
-    // The number of sides the electron is folded back across, 0, 1 or 2.
-    int keepInsideBox(Electron &electron) const;
+    // Each side the electron is folded back across counts as a reflection.
+    void keepInsideBox(Electron &electron, EventCounts &counts) const;
 
     SimulationParams m_params{};
     double m_width = 0.0;

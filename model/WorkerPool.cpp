@@ -6,19 +6,18 @@ namespace {
 
 constexpr std::chrono::microseconds AwakeWait{500};
 
-// Polls the condition for at most AwakeWait; whether it came true.
+// Polls the condition for at most AwakeWait, giving the core to any other thread that waits
+// for it in between; whether the condition came true.
 template <typename Condition>
 bool pollFor(Condition condition)
 {
     const auto end = std::chrono::steady_clock::now() + AwakeWait;
-    for (;;) {
-        for (int k = 0; k < 64; ++k) {
-            if (condition())
-                return true;
-        }
+    while (!condition()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
+        std::this_thread::yield();
     }
+    return true;
 }
 
 } // namespace

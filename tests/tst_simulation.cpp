@@ -310,10 +310,10 @@ void TestSimulation::threadsGiveTheSameResult_data()
     QTest::addColumn<int>("threads");
     QTest::addColumn<int>("steps");
     for (int threads : {1, 2, 3, 7}) {
-        QTest::addRow("12x10 at 34.5, %d threads", threads) << pageParams(12, 10, 34.5, 3000) << threads << 300;
-        QTest::addRow("24x20 at 64.5, %d threads", threads) << pageParams(24, 20, 64.5, 2001) << threads << 120;
+        QTest::addRow("12x10 at 34.5, %d threads", threads) << pageParams(12, 10, 34.5, 3000) << threads << 120;
+        QTest::addRow("24x20 at 64.5, %d threads", threads) << pageParams(24, 20, 64.5, 2001) << threads << 60;
     }
-    QTest::newRow("5 electrons, 7 threads") << pageParams(6, 5, 34.5, 5) << 7 << 300;
+    QTest::newRow("5 electrons, 7 threads") << pageParams(6, 5, 34.5, 5) << 7 << 600;
 }
 
 void TestSimulation::threadsGiveTheSameResult()

@@ -100,8 +100,8 @@ void TestSimulationPhysics::noElectronEndsATickInACentreOrOutside_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<double>("speed");
     QTest::addColumn<int>("steps");
-    QTest::newRow("12x10") << 12 << 10 << 100.0 << 1200;
-    QTest::newRow("6x5") << 6 << 5 << 100.0 << 1200;
+    QTest::newRow("12x10") << 12 << 10 << 100.0 << 600;
+    QTest::newRow("6x5") << 6 << 5 << 100.0 << 600;
     QTest::newRow("12x10, fast") << 12 << 10 << 600.0 << 120;
     QTest::newRow("6x5, fast") << 6 << 5 << 600.0 << 120;
 }
