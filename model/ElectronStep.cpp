@@ -7,8 +7,8 @@
 namespace {
 
 constexpr double ContactMargin = 0.1;
-// Far above the rounding errors of a centre's quadratic for lengths up to millions, and far
-// below the contact margin.
+// Far above the rounding errors of a centre's quadratic in boxes some thousand units wide,
+// and far below the contact margin.
 constexpr double ReachMargin = 1e-6;
 constexpr double ReflectionFactor = -2.0;
 
