@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -256,6 +257,7 @@ private slots:
     void restOfTheStepIsAStepOfItsOwn();
 
     void matchesTheDirectStepBitForBit();
+    void rootsLeaveErrnoAlone();
     void matchesTheDirectStepOnTheSides_data();
     void matchesTheDirectStepOnTheSides();
 };
@@ -625,6 +627,23 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
     QVERIFY(mended > 0);
     QVERIFY(chained > 100);
     QVERIFY(oneEventAtMost > 80000);
+}
+
+// Most centres tested are missed, with a negative discriminant; its root must not take the C
+// library's path for a negative argument, which sets errno (and is slow) whatever the build.
+void TestElectronStep::rootsLeaveErrnoAlone()
+{
+    World world(6, 5, 34.5, 10.0, 5.0, 3.0);
+    ElectronStep &step = world.prepare(0.4, 1.0 / 60.0);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    errno = 0;
+    for (int n = 0; n < 2000; ++n) {
+        Electron electron{unit(random) * world.width, unit(random) * world.height, 600.0 * unit(random) - 300.0,
+                          600.0 * unit(random) - 300.0};
+        step.advanceElectron(electron);
+    }
+    QCOMPARE(errno, 0);
 }
 
 // A spacing for which the right side's c is 3 units in the last place below the width and the
