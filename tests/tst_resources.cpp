@@ -97,6 +97,7 @@ QString plainText(const QString &html)
 {
     QString text = html;
     text.remove(QRegularExpression("<[^>]*>"));
+    text.remove(QChar(0x2060));  // a word joiner keeps a formula whole after a slash; it prints as nothing
     text.replace("&lt;", "<").replace("&gt;", ">").replace("&nbsp;", " ").replace("&amp;", "&");
     return text.simplified();
 }
@@ -201,9 +202,12 @@ void TestResources::theoryTablesStayOnOnePage()
     for (const QString &table : tables) {
         const QString header = plainText(matches(table, "<t[hd][^>]*>(.*?)</t[hd]>").first());
         const QString lastCell = plainText(matches(table, "<t[hd][^>]*>(.*?)</t[hd]>").last());
-        const int headerAt = text.indexOf(QRegularExpression("^" + QRegularExpression::escape(header) + "$",
-                                                             QRegularExpression::MultilineOption));
-        QVERIFY2(headerAt >= 0, qPrintable(header));
+        // A table that starts a page has the page's form feed before its header.
+        const QRegularExpressionMatch headerLine =
+            QRegularExpression("^\\f?(" + QRegularExpression::escape(header) + ")$",
+                               QRegularExpression::MultilineOption).match(text);
+        QVERIFY2(headerLine.hasMatch(), qPrintable(header));
+        const int headerAt = headerLine.capturedStart(1);
         const int lastAt = text.indexOf(QRegularExpression("^" + QRegularExpression::escape(lastCell) + "$",
                                                            QRegularExpression::MultilineOption),
                                         headerAt);
