@@ -38,6 +38,28 @@ void advanceStep(benchmark::State &state)
                                                             | benchmark::Counter::kInvert);
 }
 
+// One tick late in a run, steps 6000 to 6600 (model time 100 to 110), where the speeds have
+// spread and grown and many electrons meet two events or more in one tick; args as above.
+void advanceStepLate(benchmark::State &state)
+{
+    constexpr int64_t FirstStep = 6000;
+    const SimulationParams params = pageParams(int(state.range(0)), int(state.range(1)), double(state.range(2)) / 10.0);
+    Simulation simulation(params, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        simulation.setParams(params);
+        for (int64_t step = 0; step < FirstStep; ++step)
+            simulation.advance(1.0 / 60.0);
+        state.ResumeTiming();
+        for (int64_t step = 0; step < TicksPerRun; ++step)
+            simulation.advance(1.0 / 60.0);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
+    state.counters["per_electron"] = benchmark::Counter(double(state.iterations()) * TicksPerRun * ElectronCount,
+                                                        benchmark::Counter::kIsRate
+                                                            | benchmark::Counter::kInvert);
+}
+
 // A large gas at the start-up record split over threads; args: threads, units of model time
 // per run. Each iteration is one run from a fresh set-up, timed by the clock on the wall.
 void advanceManyElectrons(benchmark::State &state)
@@ -83,6 +105,11 @@ BENCHMARK(advanceStep)
     ->Args({24, 20, 345})
     ->Args({24, 20, 945})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(advanceStepLate)
+    ->ArgNames({"columns", "rows", "distance_x10"})
+    ->Args({12, 10, 345})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceManyElectrons)
     ->ArgNames({"threads", "time"})
     ->Args({1, 10})

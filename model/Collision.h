@@ -14,6 +14,8 @@ struct Collision
     double ux = 0.0;        // velocity of the surface, added to the electron's
     double uy = 0.0;
     bool atWall = false;    // a wall of the box, not a centre
+    long ion = -1;          // index of the centre struck, -1 for a wall
+    double radius = 0.0;    // the centre's radius at the event, without the contact margin
 };
 
 #endif // COLLISION_H

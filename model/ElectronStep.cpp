@@ -7,6 +7,9 @@
 namespace {
 
 constexpr double ContactMargin = 0.1;
+// Far above the rounding errors of a centre's quadratic in boxes some thousand units wide,
+// and far below the contact margin.
+constexpr double ReachMargin = 1e-6;
 constexpr double ReflectionFactor = -2.0;
 
 // Grid cell of a coordinate: trunc(coordinate / cellSize), limited to at most lastCell, the
@@ -21,20 +24,18 @@ int cellOf(double coordinate, double cellSize, double lastCell)
 
 // Mirrors a coordinate that lies outside [0, size] back across the side it crossed and turns
 // its velocity component inwards (an event at that side may have turned it already).
-// A flight longer than the box itself is stopped on the side. True where it folds.
-bool foldIntoRange(double &coordinate, double &velocity, double size)
+// A flight longer than the box itself is stopped on the side. Each fold adds one to folds.
+void foldIntoRange(double &coordinate, double &velocity, double size, std::uint64_t &folds)
 {
     if (coordinate < 0.0) {
         coordinate = std::min(-coordinate, size);
         velocity = std::fabs(velocity);
-        return true;
-    }
-    if (coordinate > size) {
+        ++folds;
+    } else if (coordinate > size) {
         coordinate = std::max(2.0 * size - coordinate, 0.0);
         velocity = -std::fabs(velocity);
-        return true;
+        ++folds;
     }
-    return false;
 }
 
 // Whether the sides are those of a box of positive size: normals (0, 1), (-1, 0), (0, -1),
@@ -88,6 +89,8 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     for (const Ion &ion : ions)
         m_ions.push_back(IonTerms{ion.x, ion.y, ion.phase, 0.0, 0.0, 0.0});
     m_endRadii.assign(ions.size(), 0.0);
+    m_radiusBound = std::fabs(params.ionRadius) + std::fabs(params.ionAmplitude) + ReachMargin;
+    m_growthBound = std::fabs(params.ionAmplitude * params.ionFrequency) * (1.0 + 1e-9);
     m_prepared = false;
     m_screened = alongTheAxes(walls) && params.ionColumns > 0 && params.ionRows > 0
                  && ions.size() == size_t(params.ionColumns) * size_t(params.ionRows)
@@ -101,7 +104,14 @@ double ElectronStep::radiusAt(double phase, double t) const
     return m_params.ionRadius + m_params.ionAmplitude * std::sin(m_params.ionFrequency * t + phase);
 }
 
-// Everything of a centre's quadratic that depends on the centre and the time only.
+// Everything of a centre's quadratic that depends on the centre and the time only, for a
+// radius running linearly from r1 to r2 over dt.
+ElectronStep::IonTerms ElectronStep::termsOf(const IonTerms &ion, double r1, double r2, double dt)
+{
+    const double rate = (r2 - r1) / dt;
+    return IonTerms{ion.x, ion.y, ion.phase, r1 * r1, rate * rate, (r2 - r1) * (2.0 * r1) / dt};
+}
+
 void ElectronStep::begin(double t0, double dt)
 {
     // The radius at this step's start was computed, from the same time, as the last step's end.
@@ -110,18 +120,14 @@ void ElectronStep::begin(double t0, double dt)
         IonTerms &ion = m_ions[k];
         const double r1 = continues ? m_endRadii[k] : radiusAt(ion.phase, t0);
         const double r2 = radiusAt(ion.phase, t0 + dt);
-        const double rate = (r2 - r1) / dt;
-        ion.r1Squared = r1 * r1;
-        ion.rateSquared = rate * rate;
-        ion.growthTerm = (r2 - r1) * (2.0 * r1) / dt;
+        ion = termsOf(ion, r1, r2, dt);
         m_endRadii[k] = r2;
     }
-    m_t0 = t0;
-    m_dt = dt;
-    m_latestEventTime = dt + DBL_EPSILON;
+    m_stepInterval = Interval{t0, dt, dt + DBL_EPSILON};
     // For a step of (almost) -DBL_EPSILON the reach would round badly; no wall is skipped then.
-    const bool tinyReach = m_latestEventTime > 0.0 && m_latestEventTime < DBL_EPSILON;
-    m_wallReach = tinyReach ? HUGE_VAL : 2.0 * m_latestEventTime;
+    const double latest = m_stepInterval.latestEventTime;
+    const bool tinyReach = latest > 0.0 && latest < DBL_EPSILON;
+    m_wallReach = tinyReach ? HUGE_VAL : 2.0 * latest;
     m_endTime = t0 + dt;
     m_prepared = true;
 }
@@ -130,10 +136,10 @@ Collision ElectronStep::findEvent(const Electron &electron) const
 {
     return earliestEvent(electron);
 }
-// Contact of the moving point with the circle whose radius changes linearly over the step,
-// |p + v s - c| = r1 + k s.
-inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speedSquared,
-                                                 const IonTerms &ion) const
+
+// Contact of the moving point with the circle whose radius changes linearly over the
+// interval, |p + v s - c| = r1 + k s.
+inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speedSquared, const IonTerms &ion)
 {
     const double dx = e.x - ion.x;
     const double dy = e.y - ion.y;
@@ -141,25 +147,25 @@ inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speed
     const double b = 2.0 * dx * e.vx + 2.0 * dy * e.vy - ion.growthTerm;
     const double c = dx * dx + dy * dy - ion.r1Squared;
     const double discriminant = b * b - c * (4.0 * a);
-    // A negative or non-numeric discriminant gives non-numeric roots, which fail the test of
-    // the step's interval like every root outside it; so the roots are taken without a
-    // branch on it, which would come at random.
-    const double m = std::sqrt(discriminant);
-    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a)};
+    // The root of |discriminant| never takes the C library's path for a negative argument,
+    // whatever the build flags; where the discriminant is negative or not a number, real is
+    // false. Neither case is tested with a branch, which would come at random.
+    const double m = std::sqrt(std::fabs(discriminant));
+    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a), discriminant >= 0.0};
 }
 
 inline bool ElectronStep::rootInStep(const Electron &e, double speedSquared, const IonTerms &ion) const
 {
     const Roots roots = rootsOf(e, speedSquared, ion);
-    return liesInStep(roots.s0) | liesInStep(roots.s1);
+    return roots.real & (liesIn(m_stepInterval, roots.s0) | liesIn(m_stepInterval, roots.s1));
 }
 
-// Every disc lies inside its own cell, and the free-flight segment inside the rectangle of
-// cells that holds its two end points.
-inline ElectronStep::CellSpan ElectronStep::cellsOf(const Electron &e) const
+// Every disc lies inside its own cell, and the free-flight segment over dt inside the
+// rectangle of cells that holds its two end points.
+inline ElectronStep::CellSpan ElectronStep::cellsOf(const Electron &e, double dt) const
 {
-    const double xe = e.x + e.vx * m_dt;
-    const double ye = e.y + e.vy * m_dt;
+    const double xe = e.x + e.vx * dt;
+    const double ye = e.y + e.vy * dt;
     const int startColumn = cellOf(e.x, m_params.ionDistance, m_lastColumn);
     const int endColumn = cellOf(xe, m_params.ionDistance, m_lastColumn);
     const int startRow = cellOf(e.y, m_params.ionDistance, m_lastRow);
@@ -170,38 +176,103 @@ inline ElectronStep::CellSpan ElectronStep::cellsOf(const Electron &e) const
                     size_t(std::abs(endColumn - startColumn))};
 }
 
+template <typename IonTermsOf>
+inline void ElectronStep::findIonCollisions(const Electron &e, const CellSpan &span, const Interval &interval,
+                                            IonTermsOf ionTerms, Collision &event) const
+{
+    const size_t columns = size_t(m_params.ionColumns);
+    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
+    for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += columns) {
+        for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
+            const IonTerms *const ion = ionTerms(index);
+            if (!ion)
+                continue;
+            const Roots roots = rootsOf(e, speedSquared, *ion);
+            if (roots.real & (liesIn(interval, roots.s0) | liesIn(interval, roots.s1))) {
+                findIonCollision(e, *ion, index, roots.s0, interval, event);
+                findIonCollision(e, *ion, index, roots.s1, interval, event);
+            }
+        }
+    }
+}
+
 // The tests below reject almost every wall and centre with a few multiplications; only a
 // wall within reach and a centre with a root inside the step go on to the functions that
 // accept events.
 Collision ElectronStep::earliestEvent(const Electron &e) const
 {
     Collision event;
-    event.interval = m_dt;
+    event.interval = m_stepInterval.dt;
     for (const Wall &wall : m_walls) {
         const double d = wall.a * e.vx + wall.b * e.vy;
         const double distance = wall.a * e.x + wall.b * e.y + wall.c;
         // A wall at least twice as far as the electron flies until dt + DBL_EPSILON gives
         // s > dt + DBL_EPSILON even after rounding.
         if (!(std::fabs(distance) >= std::fabs(d) * m_wallReach))
-            findWallCollision(e, wall, d, distance, event);
+            findWallCollision(e, wall, d, distance, m_stepInterval, event);
     }
     if (m_ions.empty())
         return event;
-
-    const CellSpan span = cellsOf(e);
-    const size_t columns = size_t(m_params.ionColumns);
     const IonTerms *const ions = m_ions.data();
-    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
-    for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += columns) {
-        for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
-            const Roots roots = rootsOf(e, speedSquared, ions[index]);
-            if (liesInStep(roots.s0) | liesInStep(roots.s1)) {
-                findIonCollision(e, ions[index], roots.s0, event);
-                findIonCollision(e, ions[index], roots.s1, event);
-            }
-        }
-    }
+    findIonCollisions(e, cellsOf(e, m_stepInterval.dt), m_stepInterval,
+                      [ions](size_t index) { return ions + index; }, event);
     return event;
+}
+
+// The walls are tested as in earliestEvent(); a centre's radii at the interval's ends are
+// computed only for one that outOfReach() cannot rule out.
+Collision ElectronStep::earliestEventIn(const Electron &e, const Interval &interval, const Collision &last) const
+{
+    Collision event;
+    event.interval = interval.dt;
+    const double wallReach = 2.0 * interval.latestEventTime;
+    for (const Wall &wall : m_walls) {
+        const double d = wall.a * e.vx + wall.b * e.vy;
+        const double distance = wall.a * e.x + wall.b * e.y + wall.c;
+        if (!(std::fabs(distance) >= std::fabs(d) * wallReach))
+            findWallCollision(e, wall, d, distance, interval, event);
+    }
+    if (m_ions.empty())
+        return event;
+    const double t1 = interval.t0;
+    const double t2 = interval.t0 + interval.dt;
+    IonTerms terms{};
+    findIonCollisions(e, cellsOf(e, interval.dt), interval,
+                      [&](size_t index) -> const IonTerms * {
+                          const IonTerms &ion = m_ions[index];
+                          if (outOfReach(e, ion, index, interval, last))
+                              return nullptr;
+                          terms = termsOf(ion, radiusAt(ion.phase, t1), radiusAt(ion.phase, t2), interval.dt);
+                          return &terms;
+                      },
+                      event);
+    return event;
+}
+
+// Whether the electron certainly meets the centre at no time s of the interval, from
+// 0 < s < dt + DBL_EPSILON: its segment passes farther from the centre than any radius, or
+// it leaves the centre it has just struck at least as fast as the centre's radius can grow
+// (the distance to the centre grows at least at the rate of its start). Both hold with a
+// margin that rounding cannot close, so the quadratic would have given no root in the
+// interval either.
+inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, size_t index, const Interval &interval,
+                                     const Collision &last) const
+{
+    const double dx = e.x - ion.x;
+    const double dy = e.y - ion.y;
+    const double outwards = dx * e.vx + dy * e.vy;
+    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
+    const double latest = interval.latestEventTime;
+    const double closest = std::min(std::max(-outwards / speedSquared, 0.0), latest);
+    const double cx = dx + e.vx * closest;
+    const double cy = dy + e.vy * closest;
+    if (cx * cx + cy * cy > m_radiusBound * m_radiusBound)
+        return true;
+    if (long(index) != last.ion)
+        return false;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    const double lead = distance - last.radius;
+    return lead + (outwards / distance - m_growthBound) * latest > ReachMargin;
 }
 
 // The walls' and centres' tests of earliestEvent() that can let an event through, on sides
@@ -226,7 +297,7 @@ inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) 
     if (liesInCell(xe, &m_columnBounds[size_t(column)]) & liesInCell(ye, &m_rowBounds[size_t(row)]))
         return rootInStep(e, speedSquared, m_ions[size_t(column) + size_t(row) * size_t(m_params.ionColumns)]);
 
-    const CellSpan span = cellsOf(e);
+    const CellSpan span = cellsOf(e, m_stepInterval.dt);
     const size_t columns = size_t(m_params.ionColumns);
     const IonTerms *const ions = m_ions.data();
     for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += columns) {
@@ -239,16 +310,18 @@ inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) 
 }
 
 void ElectronStep::findWallCollision(const Electron &e, const Wall &wall, double d, double distance,
-                                     Collision &event) const
+                                     const Interval &interval, Collision &event) const
 {
-    // A wall met at a grazing angle, |d| <= DBL_EPSILON, is no candidate, nor one that gives
-    // s = -distance / d <= 0: distance and d must have opposite signs.
+    // A wall met at a grazing angle, |d| <= DBL_EPSILON, is no candidate, nor one that the
+    // electron does not leave the box through (d < 0 with the normal pointing inwards): just
+    // after a reflection rounding may leave it a hair beyond the wall, moving in. Inside the
+    // box s = -distance / d > 0 needs d < 0 anyway.
     if (std::fabs(d) <= DBL_EPSILON)
         return;
-    if (d > 0.0 ? !(distance < 0.0) : !(distance > 0.0))
+    if (!((d < 0.0) & (distance > 0.0)))
         return;
     const double s = -distance / d;
-    if (!liesInStep(s))
+    if (!liesIn(interval, s))
         return;
     if (event.none || s < event.time) {
         event.none = false;
@@ -260,14 +333,16 @@ void ElectronStep::findWallCollision(const Electron &e, const Wall &wall, double
         event.ux = 0.0;
         event.uy = 0.0;
         event.atWall = true;
+        event.ion = -1;
     }
 }
 
 // One root s of the centre's quadratic: the event point at the contact radius, the normal
 // and the velocity of the surface there.
-void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, double s, Collision &event) const
+void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, size_t index, double s,
+                                    const Interval &interval, Collision &event) const
 {
-    if (!liesInStep(s))
+    if (!liesIn(interval, s))
         return;
     if (!(event.none || s < event.time))
         return;
@@ -275,8 +350,9 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, doub
     const double qy = e.y + s * e.vy;
     const double gx = qx - ion.x;
     const double gy = qy - ion.y;
-    const double theta = (s + m_t0) * m_params.ionFrequency + ion.phase;
-    const double rho = m_params.ionRadius + m_params.ionAmplitude * std::sin(theta) + ContactMargin;
+    const double theta = (s + interval.t0) * m_params.ionFrequency + ion.phase;
+    const double radius = m_params.ionRadius + m_params.ionAmplitude * std::sin(theta);
+    const double rho = radius + ContactMargin;
     const double g = std::sqrt(gx * gx + gy * gy);
     const double hx = ion.x + gx * rho / g;
     const double hy = ion.y + gy * rho / g;
@@ -293,24 +369,27 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, doub
     event.ux = w * nx;
     event.uy = w * ny;
     event.atWall = false;
+    event.ion = long(index);
+    event.radius = radius;
 }
 
-inline int ElectronStep::keepInsideBox(Electron &e) const
+inline void ElectronStep::keepInsideBox(Electron &e, EventCounts &counts) const
 {
-    return int(foldIntoRange(e.x, e.vx, m_width)) + int(foldIntoRange(e.y, e.vy, m_height));
+    foldIntoRange(e.x, e.vx, m_width, counts.wallReflections);
+    foldIntoRange(e.y, e.vy, m_height, counts.wallReflections);
 }
 
 inline void ElectronStep::advance(Electron &e, EventCounts &counts) const
 {
-    const double xe = e.x + e.vx * m_dt;
-    const double ye = e.y + e.vy * m_dt;
+    const double xe = e.x + e.vx * m_stepInterval.dt;
+    const double ye = e.y + e.vy * m_stepInterval.dt;
     if (m_screened && !mayMeetEvent(e, xe, ye)) {
         e.x = xe;
         e.y = ye;
     } else {
         advanceToEvent(e, counts);
     }
-    counts.wallReflections += unsigned(keepInsideBox(e));
+    keepInsideBox(e, counts);
 }
 
 void ElectronStep::advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const
@@ -336,20 +415,74 @@ void ElectronStep::advanceToEvent(Electron &e, EventCounts &counts) const
 {
     const Collision event = earliestEvent(e);
     if (event.none) {
-        e.x = e.x + e.vx * m_dt;
-        e.y = e.y + e.vy * m_dt;
-    } else {
-        ++(event.atWall ? counts.wallReflections : counts.centreCollisions);
-        e.x = event.x;
-        e.y = event.y;
-        const double vn = e.vx * event.nx + e.vy * event.ny;
-        if (vn != 0.0) {
-            e.vx = e.vx + event.nx * (ReflectionFactor * vn);
-            e.vy = e.vy + event.ny * (ReflectionFactor * vn);
-        }
-        e.vx = e.vx + event.ux;
-        e.vy = e.vy + event.uy;
-        e.x = e.x + (m_dt - event.time) * e.vx;
-        e.y = e.y + (m_dt - event.time) * e.vy;
+        e.x = e.x + e.vx * m_stepInterval.dt;
+        e.y = e.y + e.vy * m_stepInterval.dt;
+        return;
     }
+    applyEvent(e, event, counts);
+    const double rest = m_stepInterval.dt - event.time;
+    if (rest > 0.0) {
+        flyRestWithEvents(e, event, m_stepInterval.t0 + event.time, rest, counts);
+    } else {
+        e.x = e.x + rest * e.vx;
+        e.y = e.y + rest * e.vy;
+    }
+}
+
+// Puts the electron at the event point with the velocity the event gives it.
+inline void ElectronStep::applyEvent(Electron &e, const Collision &event, EventCounts &counts) const
+{
+    ++(event.atWall ? counts.wallReflections : counts.centreCollisions);
+    e.x = event.x;
+    e.y = event.y;
+    const double vn = e.vx * event.nx + e.vy * event.ny;
+    if (vn != 0.0) {
+        e.vx = e.vx + event.nx * (ReflectionFactor * vn);
+        e.vy = e.vy + event.ny * (ReflectionFactor * vn);
+    }
+    e.vx = e.vx + event.ux;
+    e.vy = e.vy + event.uy;
+}
+
+// Runs after an event that leaves part of the step, from model time t1 over dt1 > 0: that
+// rest is searched as a step of its own, again after each further event while time is left,
+// up to MaxEventsPerStep events in all. An electron that meets nothing flies the rest
+// straight, as one after the last event does unchecked.
+void ElectronStep::flyRestWithEvents(Electron &e, const Collision &first, double t1, double dt1,
+                                     EventCounts &counts) const
+{
+    Collision last = first;
+    for (int events = 1; events < MaxEventsPerStep && dt1 > 0.0; ++events) {
+        const Interval rest{t1, dt1, dt1 + DBL_EPSILON};
+        if (m_screened && !mayMeetEventIn(e, rest, last))
+            break;
+        last = earliestEventIn(e, rest, last);
+        if (last.none)
+            break;
+        applyEvent(e, last, counts);
+        t1 = t1 + last.time;
+        dt1 = dt1 - last.time;
+    }
+    e.x = e.x + dt1 * e.vx;
+    e.y = e.y + dt1 * e.vy;
+}
+
+// As mayMeetEvent() for the rest of a step after the event last: false only where
+// earliestEventIn() finds no event. Most rests end in the cell they start in, beside the
+// centre just struck.
+inline bool ElectronStep::mayMeetEventIn(const Electron &e, const Interval &interval, const Collision &last) const
+{
+    const double wallReach = 2.0 * interval.latestEventTime;
+    if (!(std::min(e.x + m_walls[3].c, m_walls[1].c - e.x) >= std::fabs(e.vx) * wallReach))
+        return true;
+    if (!(std::min(e.y + m_walls[0].c, m_walls[2].c - e.y) >= std::fabs(e.vy) * wallReach))
+        return true;
+    const int column = cellOf(e.x, m_params.ionDistance, m_lastColumn);
+    const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);
+    const double xe = e.x + e.vx * interval.dt;
+    const double ye = e.y + e.vy * interval.dt;
+    if (!(liesInCell(xe, &m_columnBounds[size_t(column)]) & liesInCell(ye, &m_rowBounds[size_t(row)])))
+        return true;
+    const size_t index = size_t(column) + size_t(row) * size_t(m_params.ionColumns);
+    return !outOfReach(e, m_ions[index], index, interval, last);
 }

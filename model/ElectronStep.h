@@ -11,10 +11,12 @@
 #include "SimulationParams.h"
 #include "Wall.h"
 
-// One time step of the gas for given electrons: each flies in a straight line and meets at
-// most one event, a reflection at a wall of the box or a scattering at one of the pulsating
-// centres in the grid cells its path spans. An electron that the step would carry out of the
-// box is reflected at the wall it crossed.
+// One time step of the gas for given electrons: each flies in a straight line until its first
+// event, a reflection at a wall of the box or a scattering at one of the pulsating centres in
+// the grid cells its path spans. The rest of the step after an event is searched in the same
+// way, as a step of its own, up to MaxEventsPerStep events; after the last one the electron
+// flies the rest unchecked. An electron that the step would carry out of the box is then
+// reflected at the wall it crossed.
 //
 // setUp() takes a fresh model's geometry, begin() prepares one step, advanceElectron() then
 // moves electrons over it and counts the events it applies. Nothing is allocated after
@@ -23,12 +25,15 @@
 class ElectronStep
 {
 public:
+    static constexpr int MaxEventsPerStep = 16;
+
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
     // Prepares the step from model time t0 over the interval dt.
     void begin(double t0, double dt);
 
     // The earliest event of the electron in the prepared step; none is true if there is none.
+    // A wall reflects only an electron that moves out of the box through it.
     Collision findEvent(const Electron &electron) const;
     void advanceElectron(Electron &electron) const;
     void advanceElectron(Electron &electron, EventCounts &counts) const;
@@ -36,29 +41,30 @@ public:
     void advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const;
 
 private:
-    // A centre with what its test needs during the prepared step.
+    // A centre with what its test needs during one interval.
     struct IonTerms
     {
         double x;
         double y;
         double phase;
-        double r1Squared;     // square of the radius at the step's start
-        double rateSquared;   // square of the radius' rate of change over the step
-        double growthTerm;    // (r2 - r1) (2 r1) / dt, with r2 the radius at the step's end
+        double r1Squared;     // square of the radius at the interval's start
+        double rateSquared;   // square of the radius' rate of change over the interval
+        double growthTerm;    // (r2 - r1) (2 r1) / dt, with r2 the radius at the interval's end
     };
-
-    double radiusAt(double phase, double t) const;
-    // Whether an event at s from the step's start counts: 0 < s < dt + DBL_EPSILON.
-    bool liesInStep(double s) const { return (s > 0.0) & (s < m_latestEventTime); }
-    // d = a vx + b vy and distance = a x + b y + c of the wall.
-    void findWallCollision(const Electron &electron, const Wall &wall, double d, double distance,
-                           Collision &event) const;
-    void findIonCollision(const Electron &electron, const IonTerms &ion, double s, Collision &event) const;
-    // The two roots s0, s1 of a centre's quadratic, not a number where it has none.
+    // A stretch of model time searched for one event: from t0 over dt; the event must come
+    // before latestEventTime = dt + DBL_EPSILON.
+    struct Interval
+    {
+        double t0;
+        double dt;
+        double latestEventTime;
+    };
+    // The two roots s0, s1 of a centre's quadratic; meaningful only where real is true.
     struct Roots
     {
         double s0;
         double s1;
+        bool real;
     };
     // The centres the free-flight segment may touch: rows of rowLength + 1 centres, the first
     // starting at firstIndex, the last at lastIndex.
@@ -69,17 +75,45 @@ private:
         size_t rowLength;
     };
 
-    Roots rootsOf(const Electron &electron, double speedSquared, const IonTerms &ion) const;
+    double radiusAt(double phase, double t) const;
+    static IonTerms termsOf(const IonTerms &ion, double r1, double r2, double dt);
+    // Whether an event at s from the interval's start counts: 0 < s < dt + DBL_EPSILON.
+    static bool liesIn(const Interval &interval, double s)
+    {
+        return (s > 0.0) & (s < interval.latestEventTime);
+    }
+    // d = a vx + b vy and distance = a x + b y + c of the wall.
+    void findWallCollision(const Electron &electron, const Wall &wall, double d, double distance,
+                           const Interval &interval, Collision &event) const;
+    void findIonCollision(const Electron &electron, const IonTerms &ion, size_t index, double s,
+                          const Interval &interval, Collision &event) const;
+    // The centres of the span, each with the terms that ionTerms(index) points to; none
+    // where it gives a null pointer.
+    template <typename IonTermsOf>
+    void findIonCollisions(const Electron &electron, const CellSpan &span, const Interval &interval,
+                           IonTermsOf ionTerms, Collision &event) const;
+
+    static Roots rootsOf(const Electron &electron, double speedSquared, const IonTerms &ion);
     bool rootInStep(const Electron &electron, double speedSquared, const IonTerms &ion) const;
-    CellSpan cellsOf(const Electron &electron) const;
+    CellSpan cellsOf(const Electron &electron, double dt) const;
     Collision earliestEvent(const Electron &electron) const;
+    // The same search over an interval of its own that starts at the event last; a centre
+    // that cannot be reached in it is passed over before its radii are computed.
+    Collision earliestEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
+    bool outOfReach(const Electron &electron, const IonTerms &ion, size_t index, const Interval &interval,
+                    const Collision &last) const;
     // False only where earliestEvent() finds no event, with fewer operations; (xe, ye) is the
     // free flight's end point.
     bool mayMeetEvent(const Electron &electron, double xe, double ye) const;
     void advance(Electron &electron, EventCounts &counts) const;
     void advanceToEvent(Electron &electron, EventCounts &counts) const;
-    // The number of sides the electron is folded back across, 0, 1 or 2.
-    int keepInsideBox(Electron &electron) const;
+    void applyEvent(Electron &electron, const Collision &event, EventCounts &counts) const;
+    // first is the event that left the rest dt1 from model time t1.
+    void flyRestWithEvents(Electron &electron, const Collision &first, double t1, double dt1,
+                           EventCounts &counts) const;
+    bool mayMeetEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
+    // Each side the electron is folded back across counts as a reflection.
+    void keepInsideBox(Electron &electron, EventCounts &counts) const;
 
     SimulationParams m_params{};
     double m_width = 0.0;
@@ -89,10 +123,10 @@ private:
     Wall m_walls[4];
     std::vector<IonTerms> m_ions;
     std::vector<double> m_endRadii;  // radii at the end of the last prepared step
-    double m_t0 = 0.0;
-    double m_dt = 0.0;
-    double m_latestEventTime = 0.0;  // events must come before this: dt + DBL_EPSILON
+    Interval m_stepInterval{0.0, 0.0, 0.0};  // the prepared step
     double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
+    double m_radiusBound = 0.0;      // above every radius a centre can have, |R0| + |A|
+    double m_growthBound = 0.0;      // above every rate of change of a radius, |A omega|
     bool m_prepared = false;         // whether m_endRadii belong to a step of this set-up
     bool m_screened = false;         // whether mayMeetEvent() applies: sides along the axes, centres
     // Where the cells of a column and of a row begin, closed by -inf and +inf.

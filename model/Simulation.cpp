@@ -118,8 +118,8 @@ void Simulation::setThreadCount(int n)
 }
 
 // The threads take contiguous blocks of electrons in turn, each thread with counts of its own,
-// so that one thread slowed down by others on its core holds up the step by one block at most;
-// the electrons do not interact, so the split changes no result.
+// so that a thread slowed down by other programs holds up the step by one block at most; the
+// electrons do not interact, so the split changes no result.
 void Simulation::advanceInParts()
 {
     constexpr size_t BlockSize = 1024;

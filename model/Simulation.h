@@ -28,7 +28,8 @@ public:
 
     // Rebuilds the whole state from the record, from model time 0; emits paramsChanged().
     void setParams(const SimulationParams &params);
-    // Moves every electron on by dt of model time (one event at most each); emits advanced().
+    // Moves every electron on by dt of model time (up to ElectronStep::MaxEventsPerStep events
+    // each); emits advanced().
     void advance(double dt);
 
     const SimulationParams &params() const { return m_params; }

@@ -6,19 +6,18 @@ namespace {
 
 constexpr std::chrono::microseconds AwakeWait{500};
 
-// Polls the condition for at most AwakeWait; whether it came true.
+// Polls the condition for at most AwakeWait, giving the core to any other thread that waits
+// for it in between; whether the condition came true.
 template <typename Condition>
 bool pollFor(Condition condition)
 {
     const auto end = std::chrono::steady_clock::now() + AwakeWait;
-    for (;;) {
-        for (int k = 0; k < 64; ++k) {
-            if (condition())
-                return true;
-        }
+    while (!condition()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
+        std::this_thread::yield();
     }
+    return true;
 }
 
 } // namespace
@@ -43,23 +42,26 @@ WorkerPool::~WorkerPool()
 void WorkerPool::run(const std::function<void(int)> &task)
 {
     m_task = &task;
-    m_busy.store(int(m_threads.size()));
+    m_open = true;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_round.fetch_add(1);
     }
     m_wake.notify_all();
     task(0);
-    waitForWorkers();
+    // A thread either counts itself in before this, and is waited for, or finds the task
+    // closed and leaves it alone.
+    m_open = false;
+    waitForHelpers();
 }
 
-void WorkerPool::waitForWorkers()
+void WorkerPool::waitForHelpers()
 {
-    const auto finished = [this] { return m_busy.load() == 0; };
-    if (pollFor(finished))
+    const auto left = [this] { return m_inside.load() == 0; };
+    if (pollFor(left))
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_finished.wait(lock, finished);
+    m_finished.wait(lock, left);
 }
 
 void WorkerPool::waitForRound(std::uint64_t done)
@@ -79,8 +81,10 @@ void WorkerPool::work(int part)
         if (m_stopping.load())
             return;
         done = m_round.load();
-        (*m_task)(part);
-        if (m_busy.fetch_sub(1) == 1) {
+        m_inside.fetch_add(1);
+        if (m_open.load() && m_round.load() == done)
+            (*m_task)(part);
+        if (m_inside.fetch_sub(1) == 1) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_finished.notify_one();
         }

@@ -7,11 +7,23 @@ PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
 libbenchmark-dev xvfb xauth fonts-liberation xdg-utils
+desktop-file-utils libxtst-dev poppler-utils
 libqt5svg5-dev"
 
+# The program opens its theory document with the desktop's PDF viewer: a light one where
+# the machine has none.
+[ -n "$(xdg-mime query default application/pdf 2>/dev/null)" ] || PACKAGES="$PACKAGES qpdfview"
+
+# One query for all: the run command goes through here on every start.
+# shellcheck disable=SC2086
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' $PACKAGES 2>/dev/null \
+    | sed -n 's/^ii *//p' | tr '\n' ' ') "
 missing=""
 for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    case "$installed" in
+        *" $p "*) ;;
+        *) missing="$missing $p" ;;
+    esac
 done
 [ -z "$missing" ] && exit 0
 

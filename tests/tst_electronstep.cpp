@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -62,20 +63,25 @@ double length(double x, double y)
 }
 
 // The step as first written down, with no mend and no shortcuts: the result the optimised
-// step must reproduce bit for bit for every electron it keeps inside the box.
+// step must reproduce bit for bit for every electron it keeps inside the box. With chain
+// false it is the step of one event at most, as the model first had it; with chain true the
+// rest of the step after an event is searched again, as a step of its own, until there is
+// no event or no time left or the 16th event, and a wall reflects only an electron moving
+// out through it.
 struct DirectStep
 {
     const World &world;
     double t0;
     double dt;
+    bool chain = true;
 
-    void wall(const Electron &e, const Wall &w, Collision &event) const
+    void wall(const Electron &e, const Wall &w, double interval, Collision &event) const
     {
         const double d = w.a * e.vx + w.b * e.vy;
-        if (std::fabs(d) <= DBL_EPSILON)
+        if (std::fabs(d) <= DBL_EPSILON || (chain && d >= 0.0))
             return;
         const double s = -(w.a * e.x + w.b * e.y + w.c) / d;
-        if (s > 0.0 && s < dt + DBL_EPSILON && (event.none || s < event.time)) {
+        if (s > 0.0 && s < interval + DBL_EPSILON && (event.none || s < event.time)) {
             event.none = false;
             event.time = s;
             event.x = e.x + e.vx * s;
@@ -87,14 +93,14 @@ struct DirectStep
         }
     }
 
-    void ion(const Electron &e, const Ion &c, Collision &event) const
+    void ion(const Electron &e, const Ion &c, double start, Collision &event) const
     {
         const SimulationParams &p = world.params;
         const double interval = event.interval;
         const double dx = e.x - c.x;
         const double dy = e.y - c.y;
-        const double r1 = world.radiusAt(c, t0);
-        const double r2 = world.radiusAt(c, t0 + interval);
+        const double r1 = world.radiusAt(c, start);
+        const double r2 = world.radiusAt(c, start + interval);
         const double k = (r2 - r1) / interval;
         const double A = e.vx * e.vx + e.vy * e.vy - k * k;
         const double B = 2.0 * dx * e.vx + 2.0 * dy * e.vy - (r2 - r1) * (2.0 * r1) / interval;
@@ -106,7 +112,7 @@ struct DirectStep
         for (double s : {(-B - m) / (2.0 * A), (m - B) / (2.0 * A)}) {
             const double gx = e.x + s * e.vx - c.x;
             const double gy = e.y + s * e.vy - c.y;
-            const double theta = (s + t0) * p.ionFrequency + c.phase;
+            const double theta = (s + start) * p.ionFrequency + c.phase;
             const double rho = p.ionRadius + p.ionAmplitude * std::sin(theta) + 0.1;
             const double g = std::sqrt(gx * gx + gy * gy);
             const double hx = c.x + gx * rho / g;
@@ -133,26 +139,27 @@ struct DirectStep
         return int(std::max(std::min(std::trunc(coordinate / size), double(count - 1)), 0.0));
     }
 
-    Electron advance(Electron e) const
+    // The earliest event from model time start over interval.
+    Collision search(const Electron &e, double start, double interval) const
     {
         const SimulationParams &p = world.params;
         Collision event;
-        event.interval = dt;
-        const double xe = e.x + e.vx * dt;
-        const double ye = e.y + e.vy * dt;
+        event.interval = interval;
+        const double xe = e.x + e.vx * interval;
+        const double ye = e.y + e.vy * interval;
         for (const Wall &w : world.walls)
-            wall(e, w, event);
+            wall(e, w, interval, event);
         const int c0 = cell(e.x, p.ionDistance, p.ionColumns), c1 = cell(xe, p.ionDistance, p.ionColumns);
         const int r0 = cell(e.y, p.ionDistance, p.ionRows), r1 = cell(ye, p.ionDistance, p.ionRows);
         for (int row = std::min(r0, r1); row <= std::max(r0, r1); ++row) {
             for (int column = std::min(c0, c1); column <= std::max(c0, c1); ++column)
-                ion(e, world.ions[size_t(column + row * p.ionColumns)], event);
+                ion(e, world.ions[size_t(column + row * p.ionColumns)], start, event);
         }
-        if (event.none) {
-            e.x = xe;
-            e.y = ye;
-            return e;
-        }
+        return event;
+    }
+
+    static void apply(Electron &e, const Collision &event)
+    {
         e.x = event.x;
         e.y = event.y;
         const double vn = e.vx * event.nx + e.vy * event.ny;
@@ -162,8 +169,28 @@ struct DirectStep
         }
         e.vx = e.vx + event.ux;
         e.vy = e.vy + event.uy;
-        e.x = e.x + (dt - event.time) * e.vx;
-        e.y = e.y + (dt - event.time) * e.vy;
+    }
+
+    // The electron at the step's end; events counts the events applied.
+    Electron advance(Electron e, int *events = nullptr) const
+    {
+        Collision event = search(e, t0, dt);
+        int applied = 0;
+        double start = t0;
+        double rest = dt;
+        while (!event.none) {
+            apply(e, event);
+            ++applied;
+            start = start + event.time;
+            rest = rest - event.time;
+            if (!chain || !(rest > 0.0) || applied == 16)
+                break;
+            event = search(e, start, rest);
+        }
+        if (events)
+            *events = applied;
+        e.x = e.x + rest * e.vx;
+        e.y = e.y + rest * e.vy;
         return e;
     }
 };
@@ -226,7 +253,11 @@ private slots:
     void eventsAreCounted_data();
     void eventsAreCounted();
 
+    void restOfTheStepIsAStepOfItsOwn_data();
+    void restOfTheStepIsAStepOfItsOwn();
+
     void matchesTheDirectStepBitForBit();
+    void rootsLeaveErrnoAlone();
     void matchesTheDirectStepOnTheSides_data();
     void matchesTheDirectStepOnTheSides();
 };
@@ -489,8 +520,61 @@ void TestElectronStep::eventsAreCounted()
     QCOMPARE(counts.wallReflections, std::uint64_t(20 + wallReflections));
 }
 
+// Fixed discs of radius 10 (contact at 10.1) in cells of 100 unless noted, one step from
+// time 0. Every case ends outside the discs and inside the box; the step of one event would
+// carry the first five through a disc or a wall.
+void TestElectronStep::restOfTheStepIsAStepOfItsOwn_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("ionRadius");
+    QTest::addColumn<double>("ionAmplitude");
+    QTest::addColumn<double>("dt");
+    QTest::addColumn<Electron>("electron");
+    QTest::addColumn<int>("centreCollisions");
+    QTest::addColumn<int>("wallReflections");
+    QTest::newRow("wall, then centre") << 1 << 10.0 << 0.0 << 0.5 << Electron{5.0, 50.0, -100.0, 0.0} << 1 << 1;
+    QTest::newRow("centre, then wall") << 1 << 10.0 << 0.0 << 0.5 << Electron{30.0, 50.0, 100.0, 0.0} << 1 << 1;
+    QTest::newRow("two centres") << 2 << 10.0 << 0.0 << 0.5 << Electron{100.0, 50.0, 300.0, 0.0} << 2 << 0;
+    QTest::newRow("a corner") << 2 << 10.0 << 0.0 << 0.5 << Electron{198.0, 90.0, 40.0, 40.0} << 0 << 2;
+    QTest::newRow("16 events, then the fold") << 1 << 0.0 << 0.0 << 1.0 << Electron{50.0, 20.0, 10000.0, 0.0}
+                                               << 0 << 17;
+    QTest::newRow("a rest of exactly 0") << 2 << 10.0 << 0.0 << 0.5 << Electron{198.0, 98.0, 4.0, 4.0} << 0 << 1;
+    // Radius 10 + 5 sin 3t grows at 12 to 15 over the step. A reflection turns the electron's
+    // outward speed u into w - u, with a surface velocity w of at most 5: the electron never
+    // outruns the surface, which catches it again after every contact.
+    QTest::newRow("a growing centre catches it again") << 1 << 10.0 << 5.0 << 0.2 << Electron{39.5, 50.0, 2.0, 0.0}
+                                                       << 15 << 0;
+}
+
+void TestElectronStep::restOfTheStepIsAStepOfItsOwn()
+{
+    QFETCH(int, columns);
+    QFETCH(double, ionRadius);
+    QFETCH(double, ionAmplitude);
+    QFETCH(double, dt);
+    QFETCH(Electron, electron);
+    QFETCH(int, centreCollisions);
+    QFETCH(int, wallReflections);
+    World world(columns, 1, 100.0, ionRadius, ionAmplitude);
+    ElectronStep &step = world.prepare(0.0, dt);
+    Electron expected = DirectStep{world, 0.0, dt}.advance(electron);
+    mend(expected.x, expected.vx, world.width);
+    mend(expected.y, expected.vy, world.height);
+
+    EventCounts counts;
+    Electron actual = electron;
+    step.advanceElectron(actual, counts);
+    QCOMPARE(exact(actual), exact(expected));
+    QCOMPARE(counts.centreCollisions, std::uint64_t(centreCollisions));
+    QCOMPARE(counts.wallReflections, std::uint64_t(wallReflections));
+    QVERIFY(actual.x >= 0.0 && actual.x <= world.width && actual.y >= 0.0 && actual.y <= world.height);
+    for (const Ion &ion : world.ions)
+        QVERIFY(length(actual.x - ion.x, actual.y - ion.y) > world.radiusAt(ion, dt));
+}
+
 // Random electrons, many near walls, on walls, inside discs and slow enough to be overtaken
-// by a growing disc, over the page's grid with shuffled phases and at varied times.
+// by a growing disc, over the page's grid with shuffled phases and at varied times. Those
+// with one event at most move exactly as in the step of one event.
 void TestElectronStep::matchesTheDirectStepBitForBit()
 {
     World world(6, 5, 34.5, 10.0, 5.0, 3.0);
@@ -499,13 +583,15 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
     for (size_t k = 0; k < world.ions.size(); ++k)
         world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
 
-    int compared = 0;
+    int oneEventAtMost = 0;
+    int chained = 0;
     int mended = 0;
     for (int round = 0; round < 20; ++round) {
         const double t0 = round * 0.37;
         const double dt = round % 4 == 0 ? 0.2 : 1.0 / 60.0;
         ElectronStep &step = world.prepare(t0, dt);
         const DirectStep direct{world, t0, dt};
+        const DirectStep oneEvent{world, t0, dt, false};
         for (int n = 0; n < 5000; ++n) {
             double x = unit(random) * world.width;
             double y = unit(random) * world.height;
@@ -518,15 +604,20 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
             const double angle = 2.0 * Pi * unit(random);
             const Electron electron{x, y, speed * std::cos(angle), speed * std::sin(angle)};
 
-            Electron expected = direct.advance(electron);
+            int events = 0;
+            Electron expected = direct.advance(electron, &events);
+            if (events <= 1) {
+                QVERIFY(sameBits(oneEvent.advance(electron), expected));
+                ++oneEventAtMost;
+            } else {
+                ++chained;
+            }
             const bool inside = expected.x >= 0.0 && expected.x <= world.width && expected.y >= 0.0
                                 && expected.y <= world.height;
-            if (!inside) {
-                ++mended;
-                continue;
-            }
+            mended += inside ? 0 : 1;
+            mend(expected.x, expected.vx, world.width);
+            mend(expected.y, expected.vy, world.height);
             const Electron actual = moved(step, electron);
-            ++compared;
             if (!sameBits(actual, expected))
                 QFAIL(qPrintable(QStringLiteral("round %1, electron %2: %3 %4 %5 %6")
                                      .arg(round).arg(n).arg(x, 0, 'g', 17).arg(y, 0, 'g', 17)
@@ -534,7 +625,25 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
         }
     }
     QVERIFY(mended > 0);
-    QVERIFY(compared > 80000);
+    QVERIFY(chained > 100);
+    QVERIFY(oneEventAtMost > 80000);
+}
+
+// Most centres tested are missed, with a negative discriminant; its root must not take the C
+// library's path for a negative argument, which sets errno (and is slow) whatever the build.
+void TestElectronStep::rootsLeaveErrnoAlone()
+{
+    World world(6, 5, 34.5, 10.0, 5.0, 3.0);
+    ElectronStep &step = world.prepare(0.4, 1.0 / 60.0);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    errno = 0;
+    for (int n = 0; n < 2000; ++n) {
+        Electron electron{unit(random) * world.width, unit(random) * world.height, 600.0 * unit(random) - 300.0,
+                          600.0 * unit(random) - 300.0};
+        step.advanceElectron(electron);
+    }
+    QCOMPARE(errno, 0);
 }
 
 // A spacing for which the right side's c is 3 units in the last place below the width and the

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
+#include "TheoryDocument.h"
 
 namespace {
 
@@ -73,6 +75,9 @@ private slots:
     void leavingDemonstrationKeepsItRunning();
     void theory_data();
     void theory();
+    void theoryLookup_data();
+    void theoryLookup();
+    void theoryWithoutViewer();
     void titlePageTexts();
     void titlePageArrangement_data();
     void titlePageArrangement();
@@ -258,6 +263,80 @@ void TestMainWindow::theory()
     }
     QCOMPARE(w.currentPage(), QString("pgTitle"));
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestMainWindow::theoryLookup_data()
+{
+    QTest::addColumn<QStringList>("documentIn");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("everywhere") << QStringList{"work", "prefix/share/lorentz-gas", "prefix/bin"}
+                                << "work";
+    QTest::newRow("installed and beside the program")
+        << QStringList{"prefix/share/lorentz-gas", "prefix/bin"} << "prefix/share/lorentz-gas";
+    QTest::newRow("beside the program, a build tree") << QStringList{"prefix/bin"} << "prefix/bin";
+    QTest::newRow("in the working directory only") << QStringList{"work"} << "work";
+    QTest::newRow("nowhere") << QStringList{} << "";
+}
+
+// The working directory first, then the installed data folder, then the program's folder.
+void TestMainWindow::theoryLookup()
+{
+    QFETCH(QStringList, documentIn);
+    QFETCH(QString, found);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir tree(root.path());
+    for (const char *folder : {"work", "prefix/bin", "prefix/share/lorentz-gas"})
+        QVERIFY(tree.mkpath(folder));
+    for (const QString &folder : documentIn) {
+        QFile document(tree.filePath(folder + "/Theory.pdf"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+    }
+
+    const QString expected = found.isEmpty() ? QString() : tree.filePath(found + "/Theory.pdf");
+    QCOMPARE(findTheoryDocument(tree.filePath("work"), tree.filePath("prefix/bin")), expected);
+}
+
+// Where no program can show the document, a warning names it and the page stays.
+void TestMainWindow::theoryWithoutViewer()
+{
+    QTemporaryDir workingDir;
+    QVERIFY(workingDir.isValid());
+    const QString document = QDir(workingDir.path()).absoluteFilePath("Theory.pdf");
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDir.path()));
+    // No opener on the search path: the desktop's openUrl has nothing to hand the file to.
+    const QByteArray previousPath = qgetenv("PATH");
+    qputenv("PATH", workingDir.path().toLocal8Bit());
+
+    Window w;
+    QVERIFY(w.show());
+    QString boxText;
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            boxIcon = box->icon();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("launcher"));
+    QTest::mouseClick(w.button("btnTheory"), Qt::LeftButton);
+    closer.stop();
+    qputenv("PATH", previousPath);
+    QDir::setCurrent(previousDir);
+
+    QVERIFY2(boxText.contains(document), qPrintable(boxText));
+    QCOMPARE(boxIcon, QMessageBox::Warning);
+    QCOMPARE(w.currentPage(), QString("pgTitle"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -3,94 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-namespace {
-
-// The X connection of the display the program runs on.
-class Display11
-{
-public:
-    Display11() : m_display(XOpenDisplay(nullptr))
-    {
-        // Other clients' windows may go away while the tree is read: a failed request is
-        // then only a window that does not match, not the end of the test.
-        XSetErrorHandler([](::Display *, XErrorEvent *) { return 0; });
-    }
-    ~Display11()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display; }
-
-    // The top-level window that the process with this id put on the screen, or 0.
-    Window windowOf(qint64 pid) const
-    {
-        Window root, parent;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-            return 0;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            if (pidOf(children[i]) == pid && isMapped(children[i]))
-                found = children[i];
-        }
-        XFree(children);
-        return found;
-    }
-
-    bool coversScreen(Window window) const
-    {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(m_display, window, &attributes)
-               && attributes.width >= DisplayWidth(m_display, DefaultScreen(m_display))
-               && attributes.height >= DisplayHeight(m_display, DefaultScreen(m_display));
-    }
-
-    // What a window manager sends when the user closes the window.
-    void askToClose(Window window) const
-    {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, window, False, NoEventMask, &event);
-        XFlush(m_display);
-    }
-
-private:
-    qint64 pidOf(Window window) const
-    {
-        Atom type;
-        int format;
-        unsigned long items, remaining;
-        unsigned char *data = nullptr;
-        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-        qint64 pid = -1;
-        if (XGetWindowProperty(m_display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &remaining, &data) == Success && data && items == 1)
-            pid = qint64(*reinterpret_cast<unsigned long *>(data));
-        if (data)
-            XFree(data);
-        return pid;
-    }
-    bool isMapped(Window window) const
-    {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(m_display, window, &attributes)
-               && attributes.map_state == IsViewable;
-    }
-
-    ::Display *m_display;
-};
-
-} // namespace
+#include "X11Display.h"
 
 class TestProgram : public QObject
 {
@@ -98,7 +11,26 @@ class TestProgram : public QObject
 
 private slots:
     void closingTheWindowEndsWithZero();
+    void windowCarriesIcon();
+    void withoutDisplay_data();
+    void withoutDisplay();
 };
+
+namespace {
+
+// Starts the built program in an empty working directory and waits for its window.
+Window startProgram(QProcess &program, const Display11 &display, const QTemporaryDir &workingDir)
+{
+    program.setWorkingDirectory(workingDir.path());
+    program.start(LORENTZ_GAS, QStringList());
+    if (!program.waitForStarted())
+        return 0;
+    Window window = 0;
+    const auto shown = [&] { return (window = display.windowOf(program.processId())) != 0; };
+    return QTest::qWaitFor(shown, 10000) ? window : 0;
+}
+
+} // namespace
 
 // The built program, started as a user starts it, covers the screen and ends with
 // exit code 0 when its window is closed.
@@ -108,17 +40,64 @@ void TestProgram::closingTheWindowEndsWithZero()
     QVERIFY(display.isOpen());
     QTemporaryDir workingDir;
     QProcess program;
-    program.setWorkingDirectory(workingDir.path());
-    program.start(LORENTZ_GAS, QStringList());
-    QVERIFY(program.waitForStarted());
-
-    Window window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((window = display.windowOf(program.processId())) != 0, 10000);
+    const Window window = startProgram(program, display, workingDir);
+    QVERIFY(window != 0);
     QTRY_VERIFY(display.coversScreen(window));
     display.askToClose(window);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Task bars and window switchers show the icon that the window hands to the X server.
+void TestProgram::windowCarriesIcon()
+{
+    Display11 display;
+    QVERIFY(display.isOpen());
+    QTemporaryDir workingDir;
+    QProcess program;
+    const Window window = startProgram(program, display, workingDir);
+    QVERIFY(window != 0);
+    const QSize icon = display.iconSize(window);
+    display.askToClose(window);
+    QVERIFY(program.waitForFinished(10000));
+    QVERIFY2(!icon.isEmpty(), "no _NET_WM_ICON on the window");
+    QCOMPARE(icon.width(), icon.height());
+}
+
+void TestProgram::withoutDisplay_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("no DISPLAY") << QByteArray() << "DISPLAY";
+    QTest::newRow("no server on the display") << QByteArray(":99999") << ":99999";
+}
+
+// Without a screen the program says so in one line and ends with code 1, not with Qt's abort.
+void TestProgram::withoutDisplay()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(QString, named);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        environment.remove("DISPLAY");
+    else
+        environment.insert("DISPLAY", QString::fromLatin1(display));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(LORENTZ_GAS, QStringList());
+    QVERIFY(program.waitForFinished(10000));
+
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(errors.count('\n'), 1);
+    QVERIFY2(errors.endsWith('\n') && errors.contains(named), qPrintable(errors));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -1,9 +1,12 @@
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QResource>
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <cctype>
 
 // The compiled-in pictures and the theory document built beside the program.
@@ -15,6 +18,8 @@ private slots:
     void pictures_data();
     void pictures();
     void theoryDocument();
+    void theoryFormulasStayOnOneLine();
+    void theoryTablesStayOnOnePage();
 };
 
 namespace {
@@ -71,6 +76,41 @@ int pageCount(const QByteArray &pdf)
     return pages;
 }
 
+// The theory document's source and its text as pdftotext reads the PDF (pages end with '\f').
+QString theorySource()
+{
+    QFile file(QStringLiteral(THEORY_HTML));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString theoryText()
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {QStringLiteral(THEORY_PDF), "-"});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The plain text of a piece of the source, spaces collapsed as the PDF's text has them.
+QString plainText(const QString &html)
+{
+    QString text = html;
+    text.remove(QRegularExpression("<[^>]*>"));
+    text.remove(QChar(0x2060));  // a word joiner keeps a formula whole after a slash; it prints as nothing
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&nbsp;", " ").replace("&amp;", "&");
+    return text.simplified();
+}
+
+QStringList matches(const QString &text, const QString &pattern)
+{
+    QStringList found;
+    const QRegularExpression expression(pattern, QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = expression.globalMatch(text); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
 } // namespace
 
 void TestResources::pictures_data()
@@ -90,6 +130,7 @@ void TestResources::pictures_data()
         const QString path = QString(":/img/author%1.png").arg(i);
         QTest::newRow(qPrintable(path)) << path << 222 << 326 << pngColourRgb << false;
     }
+    QTest::newRow("program icon") << ":/icons/lorentz-gas.png" << 256 << 256 << pngColourRgba << false;
 }
 
 void TestResources::pictures()
@@ -128,6 +169,52 @@ void TestResources::theoryDocument()
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QVERIFY2(pageCount(pdf) > 1, qPrintable(QString("%1 page(s)").arg(pageCount(pdf))));
+}
+
+// Every inline formula of the source (a span of class "f") is printed on one line.
+void TestResources::theoryFormulasStayOnOneLine()
+{
+    const QStringList formulas = matches(theorySource(), "<span class=\"f\">(.*?)</span>");
+    QVERIFY(!formulas.isEmpty());
+    QStringList lines;
+    for (const QString &line : theoryText().split('\n'))
+        lines << line.simplified();
+    QVERIFY(lines.size() > 1);
+
+    QStringList broken;
+    for (const QString &formula : formulas) {
+        const QString text = plainText(formula);
+        if (!std::any_of(lines.cbegin(), lines.cend(),
+                         [&text](const QString &line) { return line.contains(text); }))
+            broken << text;
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable("broken across lines: " + broken.join(" | ")));
+}
+
+// Every table is printed on one page: its header and its last row are on the same page.
+void TestResources::theoryTablesStayOnOnePage()
+{
+    const QStringList tables = matches(theorySource(), "<table[^>]*>(.*?)</table>");
+    QVERIFY(!tables.isEmpty());
+    const QString text = theoryText();
+    QVERIFY(!text.isEmpty());
+
+    for (const QString &table : tables) {
+        const QString header = plainText(matches(table, "<t[hd][^>]*>(.*?)</t[hd]>").first());
+        const QString lastCell = plainText(matches(table, "<t[hd][^>]*>(.*?)</t[hd]>").last());
+        // A table that starts a page has the page's form feed before its header.
+        const QRegularExpressionMatch headerLine =
+            QRegularExpression("^\\f?(" + QRegularExpression::escape(header) + ")$",
+                               QRegularExpression::MultilineOption).match(text);
+        QVERIFY2(headerLine.hasMatch(), qPrintable(header));
+        const int headerAt = headerLine.capturedStart(1);
+        const int lastAt = text.indexOf(QRegularExpression("^" + QRegularExpression::escape(lastCell) + "$",
+                                                           QRegularExpression::MultilineOption),
+                                        headerAt);
+        QVERIFY2(lastAt >= 0, qPrintable(lastCell));
+        QVERIFY2(!text.mid(headerAt, lastAt - headerAt).contains('\f'),
+                 qPrintable(QString("table \"%1\" is cut by a page break").arg(header)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestResources)

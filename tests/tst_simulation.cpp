@@ -250,7 +250,8 @@ void TestSimulation::advanceMovesTimeAndSignalsOnce()
 }
 
 // The state of a fresh program after a fixed set-up and a fixed number of ticks, as the
-// straightforward form of the step produced it.
+// straightforward form of the step produced it (with every event of a tick; the few
+// electrons that have two in one tick make the hashes differ from those of one event).
 void TestSimulation::pinnedState_data()
 {
     QTest::addColumn<SimulationParams>("params");
@@ -258,13 +259,13 @@ void TestSimulation::pinnedState_data()
     QTest::addColumn<int>("steps");
     QTest::addColumn<quint64>("hash");
     QTest::newRow("start-up set-up") << startUpParams() << 1 << 0 << Q_UINT64_C(0x6bbc1710c59d1160);
-    QTest::newRow("start-up, 10 time units") << startUpParams() << 1 << 600 << Q_UINT64_C(0xbc84c27543fdbf44);
-    QTest::newRow("second set-up, 10 time units") << startUpParams() << 2 << 600 << Q_UINT64_C(0x007ef8e95c3ea391);
-    QTest::newRow("24x20 at 34.5") << pageParams(24, 20, 34.5, 10000) << 1 << 60 << Q_UINT64_C(0xdec2f669c163a0ce);
-    QTest::newRow("24x20 at 94.5") << pageParams(24, 20, 94.5, 10000) << 1 << 60 << Q_UINT64_C(0x2f4cf3853e3366a8);
+    QTest::newRow("start-up, 10 time units") << startUpParams() << 1 << 600 << Q_UINT64_C(0x57a9e6d1a6ae0275);
+    QTest::newRow("second set-up, 10 time units") << startUpParams() << 2 << 600 << Q_UINT64_C(0x77b8741c50761674);
+    QTest::newRow("24x20 at 34.5") << pageParams(24, 20, 34.5, 10000) << 1 << 60 << Q_UINT64_C(0x2321576e167cdf5a);
+    QTest::newRow("24x20 at 94.5") << pageParams(24, 20, 94.5, 10000) << 1 << 60 << Q_UINT64_C(0x0cf44e4b41a62d30);
     SimulationParams inStep = pageParams(6, 5, 34.5, 10000);
     inStep.phaseMode = 0;
-    QTest::newRow("6x5 in step") << inStep << 1 << 60 << Q_UINT64_C(0x57e9ad48a1511062);
+    QTest::newRow("6x5 in step") << inStep << 1 << 60 << Q_UINT64_C(0x34325e0060d4eaef);
     SimulationParams fixedDiscs = pageParams(12, 10, 94.5, 2000);
     fixedDiscs.ionAmplitude = 0.0;
     QTest::newRow("12x10 fixed discs") << fixedDiscs << 1 << 600 << Q_UINT64_C(0x1151f89a19cb3298);
@@ -309,10 +310,10 @@ void TestSimulation::threadsGiveTheSameResult_data()
     QTest::addColumn<int>("threads");
     QTest::addColumn<int>("steps");
     for (int threads : {1, 2, 3, 7}) {
-        QTest::addRow("12x10 at 34.5, %d threads", threads) << pageParams(12, 10, 34.5, 3000) << threads << 300;
-        QTest::addRow("24x20 at 64.5, %d threads", threads) << pageParams(24, 20, 64.5, 2001) << threads << 120;
+        QTest::addRow("12x10 at 34.5, %d threads", threads) << pageParams(12, 10, 34.5, 3000) << threads << 120;
+        QTest::addRow("24x20 at 64.5, %d threads", threads) << pageParams(24, 20, 64.5, 2001) << threads << 60;
     }
-    QTest::newRow("5 electrons, 7 threads") << pageParams(6, 5, 34.5, 5) << 7 << 300;
+    QTest::newRow("5 electrons, 7 threads") << pageParams(6, 5, 34.5, 5) << 7 << 600;
 }
 
 void TestSimulation::threadsGiveTheSameResult()

@@ -1,9 +1,13 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "TheoryDocument.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
 #include <QUrl>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -11,6 +15,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/lorentz-gas.png")));
     // The stack is as tall as its tallest page, and the authors page with its two rows of
     // portraits needs more than 800 pixels: on a short screen (a 1024 x 768 projector) it, not
     // the demonstration page, gets cut at the bottom.
@@ -49,7 +54,12 @@ void MainWindow::showAuthors()
 // so that no desktop can answer it with an error dialog.
 void MainWindow::showTheory()
 {
-    const QFileInfo theory(QDir::current().absoluteFilePath(QStringLiteral("Theory.pdf")));
-    if (theory.isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(theory.absoluteFilePath()));
+    const QString theory = findTheoryDocument(QDir::currentPath(),
+                                              QCoreApplication::applicationDirPath());
+    if (theory.isEmpty())
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(theory)))
+        QMessageBox::warning(this, tr("Теоретические основы"),
+                             tr("Не найдена программа для просмотра PDF-документов.\n"
+                                "Откройте документ сами: %1").arg(QDir::toNativeSeparators(theory)));
 }

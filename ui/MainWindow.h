@@ -21,7 +21,8 @@ private slots:
     void showPresentation();
     void showTitle();
     void showAuthors();
-    // Opens ./Theory.pdf in the desktop's viewer; without the document nothing happens.
+    // Opens Theory.pdf (see findTheoryDocument) in the desktop's viewer and says so when no
+    // viewer takes it; without the document nothing happens.
     void showTheory();
 
 private:

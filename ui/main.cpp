@@ -2,12 +2,22 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <cstdio>
+
 #include "ApplicationFont.h"
+#include "DisplayCheck.h"
 #include "MainWindow.h"
 
 // Sources and forms are UTF-8, which tr() and the forms' translate() read as they are.
 int main(int argc, char **argv)
 {
+    // Without a screen Qt would abort with advice to reinstall; one line says what is wrong.
+    QString noDisplay;
+    if (!displayReachable(argc, argv, &noDisplay)) {
+        std::fprintf(stderr, "lorentz-gas: %s\n", noDisplay.toUtf8().constData());
+        return 1;
+    }
+
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // "2 500", "0,5"
     enlargeApplicationFont();

@@ -2,6 +2,7 @@
 // A4 PDF:
 //   render_theory <source.html> <output.pdf>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -9,9 +10,19 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextStream>
+#include <QTextTable>
 #include <QUrl>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,6 +33,131 @@ bool readSource(const QString &path, QString &html)
         return false;
     html = QString::fromUtf8(file.readAll());
     return true;
+}
+
+// A copy laid out as QTextDocument::print lays out its own copy: on the printer's page, with a
+// 2 cm margin given in screen pixels (the layout scales such lengths to the printer); its page
+// breaks are those of the printed document.
+struct PrintLayout
+{
+    std::unique_ptr<QTextDocument> document;
+    qreal textHeight; // of one page, in the printer's pixels
+};
+
+PrintLayout laidOutForPrint(const QTextDocument &document, QPagedPaintDevice &printer)
+{
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&printer);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenDpiX = qRound(screen->logicalDotsPerInchX());
+    const int screenDpiY = qRound(screen->logicalDotsPerInchY());
+    const int horizontalMargin = int(2 / 2.54 * screenDpiX);
+    const int verticalMargin = int(2 / 2.54 * screenDpiY);
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setLeftMargin(horizontalMargin);
+    root.setRightMargin(horizontalMargin);
+    root.setTopMargin(verticalMargin);
+    root.setBottomMargin(verticalMargin);
+    copy->rootFrame()->setFrameFormat(root);
+    copy->setPageSize(QSizeF(printer.width(), printer.height()));
+    const qreal margins = 2.0 * verticalMargin * printer.logicalDpiY() / screenDpiY;
+    return {std::move(copy), printer.height() - margins};
+}
+
+// The tables and the blocks of the top level, in the document's order.
+struct Piece
+{
+    QTextTable *table = nullptr;
+    QTextBlock block;
+};
+
+std::vector<Piece> piecesOf(const QTextDocument &document)
+{
+    std::vector<Piece> pieces;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            pieces.push_back({table, QTextBlock()});
+        else if (it.currentBlock().isValid())
+            pieces.push_back({nullptr, it.currentBlock()});
+    }
+    return pieces;
+}
+
+QRectF boundsOf(const Piece &piece, QAbstractTextDocumentLayout *layout)
+{
+    return piece.table ? layout->frameBoundingRect(piece.table) : layout->blockBoundingRect(piece.block);
+}
+
+// Where the piece's first line of text lies: a block's first line may have gone to the next page.
+qreal firstLineTop(const Piece &piece, QAbstractTextDocumentLayout *layout)
+{
+    const qreal top = boundsOf(piece, layout).top();
+    if (piece.table || piece.block.layout()->lineCount() == 0)
+        return top;
+    return top + piece.block.layout()->lineAt(0).y();
+}
+
+bool startsNewPage(const Piece &piece)
+{
+    const QTextFormat format = piece.table ? QTextFormat(piece.table->format())
+                                           : QTextFormat(piece.block.blockFormat());
+    return format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// A heading goes with what follows it, and so does the sentence that leads into a table.
+bool keptWithNext(const Piece &piece, const Piece &next)
+{
+    if (piece.table)
+        return false;
+    return piece.block.blockFormat().headingLevel() > 0
+           || (next.table && piece.block.text().trimmed().endsWith(QLatin1Char(':')));
+}
+
+// The index of the first piece that a page break spoils: a table cut in two although it fits on
+// one page, or a piece that should go with the next left at the foot of a page; -1 if none.
+int firstSpoiltPiece(const PrintLayout &laidOut)
+{
+    QAbstractTextDocumentLayout *layout = laidOut.document->documentLayout();
+    const qreal pageHeight = laidOut.document->pageSize().height();
+    const auto pageOf = [pageHeight](qreal y) { return int(std::floor(y / pageHeight)); };
+    const std::vector<Piece> pieces = piecesOf(*laidOut.document);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (startsNewPage(pieces[i]))
+            continue;
+        const QRectF bounds = boundsOf(pieces[i], layout);
+        if (pieces[i].table) {
+            const bool fitsOnePage = bounds.height() < laidOut.textHeight;
+            if (fitsOnePage && pageOf(bounds.top()) != pageOf(bounds.bottom() - 1))
+                return int(i);
+        } else if (i + 1 < pieces.size() && keptWithNext(pieces[i], pieces[i + 1])) {
+            if (pageOf(firstLineTop(pieces[i + 1], layout)) > pageOf(bounds.top()))
+                return int(i);
+        }
+    }
+    return -1;
+}
+
+void startOnNewPage(const Piece &piece)
+{
+    if (piece.table) {
+        QTextTableFormat format = piece.table->format();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        piece.table->setFormat(format);
+    } else {
+        QTextBlockFormat format = piece.block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(piece.block).setBlockFormat(format);
+    }
+}
+
+// Tables stay whole with their header, and headings and lead-in sentences stay with what
+// follows them: each such piece that a page break would spoil starts a new page, one at a time,
+// as every move shifts the rest.
+void keepPiecesTogether(QTextDocument &document, QPagedPaintDevice &printer)
+{
+    for (int spoilt = firstSpoiltPiece(laidOutForPrint(document, printer)); spoilt >= 0;
+         spoilt = firstSpoiltPiece(laidOutForPrint(document, printer)))
+        startOnNewPage(piecesOf(document)[size_t(spoilt)]);
 }
 
 } // namespace
@@ -56,6 +192,7 @@ int main(int argc, char **argv)
     document.setMetaInformation(QTextDocument::DocumentUrl,
                                 QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
     document.setHtml(html);
+    keepPiecesTogether(document, writer);
     document.print(&writer);
     return 0;
 }
