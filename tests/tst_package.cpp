@@ -91,6 +91,7 @@ void TestPackage::contents_data()
     QTest::addColumn<QString>("mode");
 
     QTest::newRow("program") << "./usr/bin/lorentz-gas" << "-rwxr-xr-x";
+    QTest::newRow("batch command") << "./usr/bin/lorentz-gas-batch" << "-rwxr-xr-x";
     QTest::newRow("menu entry") << "./usr/share/applications/lorentz-gas.desktop" << "-rw-r--r--";
     QTest::newRow("icon") << "./usr/share/icons/hicolor/256x256/apps/lorentz-gas.png" << "-rw-r--r--";
     QTest::newRow("theory") << "./usr/share/lorentz-gas/Theory.pdf" << "-rw-r--r--";
