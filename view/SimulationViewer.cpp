@@ -1,34 +1,18 @@
 #include "SimulationViewer.h"
 
+#include <QPainter>
 #include <QTimer>
 
-#include <cmath>
+#include <algorithm>
 
 #include "Simulation.h"
+#include "UnitDisc.h"
 
 namespace {
 
 const int stepIntervalMs = 16;
 const double stepTime = 1.0 / 60.0;
 const double electronRadius = 3.0;
-const int discSegments = 20;
-
-// Unit disc centred on the origin: a fan of 20 segments, 22 vertices.
-GLuint createDiscList()
-{
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex2f(0.0f, 0.0f);
-    const float angleStep = static_cast<float>(M_PI / 10.0);
-    for (int k = 0; k <= discSegments; ++k) {
-        const float angle = static_cast<float>(k) * angleStep;
-        glVertex2f(std::cos(angle), std::sin(angle));
-    }
-    glEnd();
-    glEndList();
-    return list;
-}
 
 } // namespace
 
@@ -40,6 +24,8 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, SIGNAL(timeout()), this, SLOT(step()));
+    if (!isValid())
+        showWithoutOpenGL();
 }
 
 void SimulationViewer::setSimulation(Simulation *simulation)
@@ -48,6 +34,20 @@ void SimulationViewer::setSimulation(Simulation *simulation)
     if (isValid())
         refitViewport();
     connect(m_simulation, SIGNAL(paramsChanged()), this, SLOT(simulationChanged()));
+}
+
+void SimulationViewer::setElectronDrawing(ElectronDrawing drawing)
+{
+    m_requestedDrawing = drawing;
+    m_electronDrawing = drawing;
+    if (m_electronSprites.isCreated())
+        chooseElectronDrawing();
+}
+
+QString SimulationViewer::noOpenGLText()
+{
+    return tr("OpenGL недоступен, поэтому газ здесь не показан. "
+              "Установите драйверы OpenGL Mesa (пакет libgl1-mesa-dri).");
 }
 
 QSize SimulationViewer::sizeHint() const
@@ -101,7 +101,16 @@ void SimulationViewer::setupViewport(int w, int h)
         viewportWidth = static_cast<int>(aspect * h);
     }
     // Window y runs upwards: the box sits at the widget's top-left corner.
-    glViewport(0, h - viewportHeight, viewportWidth, viewportHeight);
+    const GLint viewport[4] = {0, h - viewportHeight, viewportWidth, viewportHeight};
+    std::copy(viewport, viewport + 4, m_viewport);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // The strip beside the box: at the right of a wide widget, below in a tall one.
+    if (viewportWidth < w)
+        glScissor(viewportWidth, 0, w - viewportWidth, h);
+    else
+        glScissor(0, 0, w, h - viewportHeight);
+    m_electronSprites.setPixelDiameter(
+        static_cast<float>(2.0 * electronRadius * viewportWidth / m_simulation->width()));
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -118,8 +127,10 @@ void SimulationViewer::simulationChanged()
 
 void SimulationViewer::initializeGL()
 {
-    // A new context has no lists of an earlier one.
+    // A new context has no lists or textures of an earlier one.
     m_discList = 0;
+    m_electronSprites.create();
+    chooseElectronDrawing();
     const QColor clear = palette().window().color();
     glClearColor(clear.redF(), clear.greenF(), clear.blueF(), clear.alphaF());
     glEnable(GL_BLEND);
@@ -144,25 +155,30 @@ void SimulationViewer::paintGL()
     glColor3d(0.0, 0.0, 0.0);
     glRectd(0.0, 0.0, width, height);
 
-    glColor3d(1.0, 1.0, 1.0);
-    glBegin(GL_LINE_STRIP);
-    glVertex2d(0.0, 0.0);
-    glVertex2d(width, 0.0);
-    glVertex2d(width, height);
-    glVertex2d(0.0, height);
-    glVertex2d(0.0, 0.0);
-    glEnd();
-
-    // Blended, so overlapping electrons look brighter.
-    glColor4d(1.0, 1.0, 1.0, 0.7);
-    for (const Electron &electron : m_simulation->electrons())
-        drawDisc(electron.x, electron.y, electronRadius);
+    drawOutline(width, height);
+    drawElectrons();
 
     // Drawn last and opaque: a centre covers the electrons beneath it.
     glColor3d(0.3, 0.5, 1.0);
     const double time = m_simulation->time();
     for (const Ion &ion : m_simulation->ions())
         drawDisc(ion.x, ion.y, static_cast<float>(m_simulation->radiusAt(ion, time)));
+}
+
+// Without a context there is nothing to draw with: the sentence takes the gas's place,
+// painted by the widget's raster engine instead of OpenGL.
+void SimulationViewer::paintEvent(QPaintEvent *event)
+{
+    if (isValid()) {
+        QGLWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().windowText().color());
+    const int margin = fontMetrics().height();
+    painter.drawText(rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, noOpenGLText());
 }
 
 QSize SimulationViewer::surfaceSize() const
@@ -177,10 +193,67 @@ void SimulationViewer::refitViewport()
     setupViewport(surface.width(), surface.height());
 }
 
+void SimulationViewer::chooseElectronDrawing()
+{
+    m_electronDrawing = m_requestedDrawing.value_or(ElectronDrawing::PointSprites);
+    if (m_electronDrawing == ElectronDrawing::PointSprites
+        && !m_electronSprites.hasPointSprites())
+        m_electronDrawing = ElectronDrawing::TexturedQuads;
+}
+
+void SimulationViewer::showWithoutOpenGL()
+{
+    qWarning("OpenGL is unavailable, the gas is not drawn: install the Mesa OpenGL drivers "
+             "(Debian package libgl1-mesa-dri) or use an X server with GLX.");
+    // The widget's own painting goes through the window's raster backing store.
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    setAttribute(Qt::WA_NoSystemBackground, false);
+}
+
+// The box's edges fall on the viewport's edges, where a line along the edge may light the
+// pixels just outside; the outline runs through the centres of the outermost pixels.
+void SimulationViewer::drawOutline(double width, double height)
+{
+    const double halfPixelX = m_viewport[2] > 0 ? 0.5 * width / m_viewport[2] : 0.0;
+    const double halfPixelY = m_viewport[3] > 0 ? 0.5 * height / m_viewport[3] : 0.0;
+    const double left = halfPixelX;
+    const double right = width - halfPixelX;
+    const double bottom = halfPixelY;
+    const double top = height - halfPixelY;
+    glColor3d(1.0, 1.0, 1.0);
+    glBegin(GL_LINE_STRIP);
+    glVertex2d(left, bottom);
+    glVertex2d(right, bottom);
+    glVertex2d(right, top);
+    glVertex2d(left, top);
+    glVertex2d(left, bottom);
+    glEnd();
+}
+
+void SimulationViewer::drawElectrons()
+{
+    // Blended, so overlapping electrons look brighter.
+    glColor4d(1.0, 1.0, 1.0, 0.7);
+    const std::vector<Electron> &electrons = m_simulation->electrons();
+    if (m_electronDrawing == ElectronDrawing::Discs) {
+        for (const Electron &electron : electrons)
+            drawDisc(electron.x, electron.y, electronRadius);
+        return;
+    }
+    m_electronSprites.draw(electrons, static_cast<float>(electronRadius),
+                           m_electronDrawing == ElectronDrawing::PointSprites);
+    // Sprites are not clipped at the viewport's edge as triangles are, and a scissor box
+    // around the viewport lets llvmpipe's sprites through one row below it: what reached
+    // the strip is cleared again.
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void SimulationViewer::drawDisc(double x, double y, double r)
 {
     if (m_discList == 0)
-        m_discList = createDiscList();
+        m_discList = UnitDisc::createList();
     glPushMatrix();
     glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
     glScalef(static_cast<float>(r), static_cast<float>(r), 1.0f);
