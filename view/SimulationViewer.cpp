@@ -105,10 +105,10 @@ void SimulationViewer::setupViewport(int w, int h)
     std::copy(viewport, viewport + 4, m_viewport);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     // The strip beside the box: at the right of a wide widget, below in a tall one.
-    if (viewportWidth < w)
-        glScissor(viewportWidth, 0, w - viewportWidth, h);
-    else
-        glScissor(0, 0, w, h - viewportHeight);
+    const GLint strip[4] = {viewportWidth < w ? viewportWidth : 0, 0,
+                            viewportWidth < w ? w - viewportWidth : w,
+                            viewportWidth < w ? h : h - viewportHeight};
+    std::copy(strip, strip + 4, m_strip);
     m_electronSprites.setPixelDiameter(
         static_cast<float>(2.0 * electronRadius * viewportWidth / m_simulation->width()));
 
@@ -131,8 +131,8 @@ void SimulationViewer::initializeGL()
     m_discList = 0;
     m_electronSprites.create();
     chooseElectronDrawing();
-    const QColor clear = palette().window().color();
-    glClearColor(clear.redF(), clear.greenF(), clear.blueF(), clear.alphaF());
+    m_clearColour = palette().window().color();
+    setClearColour(m_clearColour);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -146,23 +146,20 @@ void SimulationViewer::resizeGL(int w, int h)
 
 void SimulationViewer::paintGL()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!m_simulation)
+    if (!m_simulation) {
+        glClear(GL_COLOR_BUFFER_BIT);
         return;
-    const double width = m_simulation->width();
-    const double height = m_simulation->height();
-
-    glColor3d(0.0, 0.0, 0.0);
-    glRectd(0.0, 0.0, width, height);
-
-    drawOutline(width, height);
+    }
+    // A clear of the whole buffer is the renderer's quickest fill, far quicker than a
+    // rectangle or a clear of a part: the box's black goes everywhere, and the strip beside
+    // the box, where sprites over its edge may have reached, is cleared at the end.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    setClearColour(m_clearColour);
+    drawOutline(m_simulation->width(), m_simulation->height());
     drawElectrons();
-
-    // Drawn last and opaque: a centre covers the electrons beneath it.
-    glColor3d(0.3, 0.5, 1.0);
-    const double time = m_simulation->time();
-    for (const Ion &ion : m_simulation->ions())
-        drawDisc(ion.x, ion.y, static_cast<float>(m_simulation->radiusAt(ion, time)));
+    drawCentres();
+    clearStrip();
 }
 
 // Without a context there is nothing to draw with: the sentence takes the gas's place,
@@ -242,9 +239,28 @@ void SimulationViewer::drawElectrons()
     }
     m_electronSprites.draw(electrons, static_cast<float>(electronRadius),
                            m_electronDrawing == ElectronDrawing::PointSprites);
-    // Sprites are not clipped at the viewport's edge as triangles are, and a scissor box
-    // around the viewport lets llvmpipe's sprites through one row below it: what reached
-    // the strip is cleared again.
+}
+
+// Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque
+// colour changes nothing but the cost, so it is off meanwhile.
+void SimulationViewer::drawCentres()
+{
+    glDisable(GL_BLEND);
+    glColor3d(0.3, 0.5, 1.0);
+    const double time = m_simulation->time();
+    for (const Ion &ion : m_simulation->ions())
+        drawDisc(ion.x, ion.y, static_cast<float>(m_simulation->radiusAt(ion, time)));
+    glEnable(GL_BLEND);
+}
+
+void SimulationViewer::setClearColour(const QColor &colour)
+{
+    glClearColor(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
+}
+
+void SimulationViewer::clearStrip()
+{
+    glScissor(m_strip[0], m_strip[1], m_strip[2], m_strip[3]);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);

@@ -66,6 +66,9 @@ private:
     void showWithoutOpenGL();
     void drawOutline(double width, double height);
     void drawElectrons();
+    void drawCentres();
+    static void setClearColour(const QColor &colour);
+    void clearStrip();
     void drawDisc(double x, double y, double r);
 
     Simulation *m_simulation = nullptr;
@@ -78,6 +81,12 @@ private:
     ElectronDrawing m_electronDrawing = ElectronDrawing::PointSprites;
     // The box's viewport in window pixels (x, y from the bottom-left corner, width, height).
     GLint m_viewport[4] = {0, 0, 0, 0};
+    // The rest of the widget; sprites are not clipped at the viewport's edge as triangles
+    // are, and a scissor box around the viewport lets llvmpipe's sprites through one row
+    // below it, so the strip is filled after the electrons.
+    GLint m_strip[4] = {0, 0, 0, 0};
+    // The palette's window colour when the context was set up.
+    QColor m_clearColour;
 };
 
 #endif // SIMULATIONVIEWER_H

@@ -1,8 +1,30 @@
 #include "UnitDisc.h"
 
+#include <array>
 #include <cmath>
 
 namespace UnitDisc {
+
+namespace {
+
+struct Rim
+{
+    std::array<GLfloat, segments + 1> x;
+    std::array<GLfloat, segments + 1> y;
+};
+
+const Rim &rim()
+{
+    static const Rim vertices = [] {
+        Rim r;
+        for (int k = 0; k <= segments; ++k)
+            rimVertex(k, r.x[k], r.y[k]);
+        return r;
+    }();
+    return vertices;
+}
+
+} // namespace
 
 void rimVertex(int k, GLfloat &x, GLfloat &y)
 {
@@ -14,16 +36,13 @@ void rimVertex(int k, GLfloat &x, GLfloat &y)
 
 bool contains(GLfloat x, GLfloat y)
 {
-    GLfloat x0, y0;
-    rimVertex(0, x0, y0);
-    for (int k = 1; k <= segments; ++k) {
-        GLfloat x1, y1;
-        rimVertex(k, x1, y1);
+    const Rim &r = rim();
+    for (int k = 0; k < segments; ++k) {
         // The rim runs counter-clockwise: the inside lies to the left of every edge.
-        if ((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0) < 0.0f)
+        const GLfloat edgeX = r.x[k + 1] - r.x[k];
+        const GLfloat edgeY = r.y[k + 1] - r.y[k];
+        if (edgeX * (y - r.y[k]) - edgeY * (x - r.x[k]) < 0.0f)
             return false;
-        x0 = x1;
-        y0 = y1;
     }
     return true;
 }
