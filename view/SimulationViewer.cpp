@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -202,9 +203,12 @@ void SimulationViewer::showWithoutOpenGL()
 {
     qWarning("OpenGL is unavailable, the gas is not drawn: install the Mesa OpenGL drivers "
              "(Debian package libgl1-mesa-dri) or use an X server with GLX.");
-    // The widget's own painting goes through the window's raster backing store.
+    // The widget's own painting goes through the window's raster backing store, which
+    // flushes only to raster surfaces.
     setAttribute(Qt::WA_PaintOnScreen, false);
     setAttribute(Qt::WA_NoSystemBackground, false);
+    if (QWindow *window = windowHandle())
+        window->setSurfaceType(QSurface::RasterSurface);
 }
 
 // The box's edges fall on the viewport's edges, where a line along the edge may light the
