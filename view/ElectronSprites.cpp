@@ -60,6 +60,7 @@ void ElectronSprites::create()
         glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
         m_largestPoint = range[1];
     }
+    setPixelDiameter(m_pixelDiameter);
 }
 
 void ElectronSprites::setPixelDiameter(float diameter)
