@@ -530,7 +530,8 @@ void TestSimulationViewer::outlineOnFourSides_data()
 }
 
 // Each side lights the box's outermost row or column of pixels, not the one inside it
-// and not the strip outside the box. Probed between the centres, where nothing else lies.
+// and not the strip outside the box; so do the corners. Probed between the centres,
+// where nothing else lies.
 void TestSimulationViewer::outlineOnFourSides()
 {
     QFETCH(SimulationParams, params);
@@ -560,6 +561,11 @@ void TestSimulationViewer::outlineOnFourSides()
         {"right", box.topRight(), QPoint(-1, 0), QPoint(0, 1), rows, box.height()},
         {"top", box.topLeft(), QPoint(0, 1), QPoint(1, 0), columns, box.width()},
         {"bottom", box.bottomLeft(), QPoint(0, -1), QPoint(1, 0), columns, box.width()}};
+    for (const QPoint &corner : {box.topLeft(), box.topRight(), box.bottomLeft(),
+                                 box.bottomRight()}) {
+        QVERIFY2(sameColour(frame.pixelColor(corner), white),
+                 qPrintable(QString("corner (%1, %2)").arg(corner.x()).arg(corner.y())));
+    }
     for (const Side &side : sides) {
         for (int cell = 1; cell < side.cells; ++cell) {
             const QPoint pixel = side.outermost + side.along * (cell * side.pixels / side.cells);

@@ -211,24 +211,18 @@ void SimulationViewer::showWithoutOpenGL()
         window->setSurfaceType(QSurface::RasterSurface);
 }
 
-// The box's edges fall on the viewport's edges, where a line along the edge may light the
-// pixels just outside; the outline runs through the centres of the outermost pixels.
+// A line along the box's edge would lie on the viewport's edge, where rasterizers light the
+// pixels on either side of it, often those outside: each side is instead a rectangle one
+// pixel wide that covers the box's outermost row or column of pixels, corners included.
 void SimulationViewer::drawOutline(double width, double height)
 {
-    const double halfPixelX = m_viewport[2] > 0 ? 0.5 * width / m_viewport[2] : 0.0;
-    const double halfPixelY = m_viewport[3] > 0 ? 0.5 * height / m_viewport[3] : 0.0;
-    const double left = halfPixelX;
-    const double right = width - halfPixelX;
-    const double bottom = halfPixelY;
-    const double top = height - halfPixelY;
+    const double pixelX = m_viewport[2] > 0 ? width / m_viewport[2] : 0.0;
+    const double pixelY = m_viewport[3] > 0 ? height / m_viewport[3] : 0.0;
     glColor3d(1.0, 1.0, 1.0);
-    glBegin(GL_LINE_STRIP);
-    glVertex2d(left, bottom);
-    glVertex2d(right, bottom);
-    glVertex2d(right, top);
-    glVertex2d(left, top);
-    glVertex2d(left, bottom);
-    glEnd();
+    glRectd(0.0, 0.0, width, pixelY);
+    glRectd(width - pixelX, 0.0, width, height);
+    glRectd(0.0, height - pixelY, width, height);
+    glRectd(0.0, 0.0, pixelX, height);
 }
 
 void SimulationViewer::drawElectrons()
