@@ -348,9 +348,8 @@ void TestSimulationViewer::pictureColours()
     COMPARE_PIXEL(frame, lone->x + 1.5, lone->y - 1.5, electronOnBlack);
     COMPARE_PIXEL(frame, lone->x + 5.0, lone->y, black);
 
-    // The outline lies on pixel boundaries, and rasterizers differ in the side of a
-    // boundary they light: the top side shows in the viewport's last row, the right
-    // side in the column on either side of the box's edge.
+    // The top side shows in the viewport's last row, the right side in a column next to
+    // the box's edge (each side in detail: outlineOnFourSides).
     for (double along : {20.0, 60.0, 140.0, 180.0}) {
         if (distanceToElectrons(simulation, along, sceneSide) > 4.0)
             COMPARE_PIXEL(frame, along, sceneSide - 0.5, white);
