@@ -489,6 +489,7 @@ void TestSimulationViewer::oneCallMatchesDiscs()
     QCOMPARE(viewer.electronDrawing(), drawing);
     QCOMPARE(oneCall.size(), discs.size());
     viewer.makeCurrent();
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     const QRect box = boxInFrame(currentViewport(), discs);
 
     const QColor clear = viewer.palette().window().color();

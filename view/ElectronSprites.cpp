@@ -66,7 +66,8 @@ void ElectronSprites::create()
 void ElectronSprites::setPixelDiameter(float diameter)
 {
     m_pixelDiameter = diameter;
-    if (m_pointSprites && diameter <= m_largestPoint)
+    // A viewport of no size gives no size, which glPointSize refuses; nothing shows then.
+    if (m_pointSprites && diameter > 0.0f && diameter <= m_largestPoint)
         glPointSize(diameter);
 }
 
