@@ -37,9 +37,6 @@ public:
     ElectronDrawing electronDrawing() const { return m_electronDrawing; }
     void setElectronDrawing(ElectronDrawing drawing);
 
-    // The sentence shown in place of the gas where there is no OpenGL.
-    static QString noOpenGLText();
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int w) const override;
@@ -59,6 +56,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The sentence shown in place of the gas where there is no OpenGL.
+    static QString noOpenGLText();
     // Size of the GL surface in device pixels, the size resizeGL() is given.
     QSize surfaceSize() const;
     void refitViewport();
