@@ -1,5 +1,7 @@
 // Time of one timer tick of the viewer: the model's step plus the repaint it requests,
-// finished with glFinish. Runs under a virtual X server with Mesa's OpenGL.
+// finished with glFinish, for each way of drawing the electrons (the last argument: one
+// display-list disc each, point sprites, textured quads). Runs under a virtual X server with
+// Mesa's OpenGL; LP_NUM_THREADS sets the number of llvmpipe's rasterizer threads.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +21,11 @@ SimulationParams largestGrid(uint32_t electrons)
 
 // The page's start-up record.
 const SimulationParams startUp{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+
+using Drawing = SimulationViewer::ElectronDrawing;
+
+const Drawing drawings[] = {Drawing::Discs, Drawing::PointSprites, Drawing::TexturedQuads};
+const char *const drawingNames[] = {"discs", "point sprites", "textured quads"};
 
 class CountingViewer : public SimulationViewer
 {
@@ -49,11 +56,12 @@ bool waitForExposed(QWidget &widget)
 // One tick as the running page has it: step() advances the model and schedules a
 // repaint, which the event loop then delivers.
 void measureTicks(benchmark::State &state, const SimulationParams &params, bool stepModel,
-                  const QSize &size = QSize(1200, 900))
+                  int drawing, const QSize &size = QSize(1200, 900))
 {
     Simulation simulation(params, nullptr);
     CountingViewer viewer;
     viewer.setSimulation(&simulation);
+    viewer.setElectronDrawing(drawings[drawing]);
     viewer.resize(size);
     viewer.show();
     if (!waitForExposed(viewer)) {
@@ -70,6 +78,11 @@ void measureTicks(benchmark::State &state, const SimulationParams &params, bool 
         viewer.makeCurrent();
         glFinish();
     }
+    if (viewer.electronDrawing() != drawings[drawing]) {
+        state.SkipWithError("the context does not offer this way of drawing");
+        return;
+    }
+    state.SetLabel(drawingNames[drawing]);
     state.counters["frames/tick"] =
         benchmark::Counter(double(viewer.frames) / double(state.iterations()));
     state.counters["electrons"] = double(params.electronCount);
@@ -77,33 +90,34 @@ void measureTicks(benchmark::State &state, const SimulationParams &params, bool 
 
 void BM_TickLargestGrid(benchmark::State &state)
 {
-    measureTicks(state, largestGrid(uint32_t(state.range(0))), true);
+    measureTicks(state, largestGrid(uint32_t(state.range(0))), true, int(state.range(1)));
 }
 BENCHMARK(BM_TickLargestGrid)
-    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The repaint alone, to tell the drawing's share of a tick from the model's.
 void BM_RepaintLargestGrid(benchmark::State &state)
 {
-    measureTicks(state, largestGrid(uint32_t(state.range(0))), false);
+    measureTicks(state, largestGrid(uint32_t(state.range(0))), false, int(state.range(1)));
 }
 BENCHMARK(BM_RepaintLargestGrid)
-    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TickStartUp(benchmark::State &state)
 {
-    measureTicks(state, startUp, true);
+    measureTicks(state, startUp, true, int(state.range(0)));
 }
-BENCHMARK(BM_TickStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickStartUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same at the box's natural size, one pixel per model unit.
 void BM_TickStartUpNaturalSize(benchmark::State &state)
 {
-    measureTicks(state, startUp, true, QSize(774, 645));
+    measureTicks(state, startUp, true, int(state.range(0)), QSize(774, 645));
 }
-BENCHMARK(BM_TickStartUpNaturalSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickStartUpNaturalSize)
+    ->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Names the OpenGL renderer in the report's context, since the figures depend on it.
 void addRendererToContext()

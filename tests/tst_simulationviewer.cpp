@@ -29,15 +29,25 @@ const QColor white(255, 255, 255);
 const QColor electronOnBlack(178, 178, 178);  // white at alpha 0.7 over black
 const QColor centreBlue(76, 128, 255);        // (0.3, 0.5, 1.0)
 
-// Lets a test paint into the back buffer and read that frame before any swap.
+// Lets a test paint into the back buffer and read that frame before any swap, and
+// counts the frames painted.
 class ProbeViewer : public SimulationViewer
 {
 public:
+    int paints = 0;
+
     QImage render()
     {
         setAutoBufferSwap(false);
         updateGL();
         return grabFrameBuffer();
+    }
+
+protected:
+    void paintGL() override
+    {
+        SimulationViewer::paintGL();
+        ++paints;
     }
 };
 
@@ -93,6 +103,25 @@ QRect currentViewport()
     return QRect(v[0], v[1], v[2], v[3]);
 }
 
+// The box's pixels in a frame (rows from the top) of a widget whose viewport is `viewport`.
+QRect boxInFrame(const QRect &viewport, const QImage &frame)
+{
+    return QRect(viewport.x(), frame.height() - viewport.y() - viewport.height(),
+                 viewport.width(), viewport.height());
+}
+
+int largestChannelDifference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The page's grid at a spacing, with electrons.
+SimulationParams grid(int32_t columns, int32_t rows, double spacing, uint32_t electrons)
+{
+    return SimulationParams{spacing, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SimulationParams)
@@ -115,6 +144,12 @@ private slots:
     void centreRadiusFollowsModelTime_data();
     void centreRadiusFollowsModelTime();
     void everyViewerDrawsDiscs();
+    void oneCallMatchesDiscs_data();
+    void oneCallMatchesDiscs();
+    void outlineOnFourSides_data();
+    void outlineOnFourSides();
+    void repaintRequested_data();
+    void repaintRequested();
 };
 
 void TestSimulationViewer::viewportKeepsAspect_data()
@@ -313,9 +348,8 @@ void TestSimulationViewer::pictureColours()
     COMPARE_PIXEL(frame, lone->x + 1.5, lone->y - 1.5, electronOnBlack);
     COMPARE_PIXEL(frame, lone->x + 5.0, lone->y, black);
 
-    // The outline lies on pixel boundaries, and rasterizers differ in the side of a
-    // boundary they light: the top side shows in the viewport's last row, the right
-    // side in the column on either side of the box's edge.
+    // The top side shows in the viewport's last row, the right side in a column next to
+    // the box's edge (each side in detail: outlineOnFourSides).
     for (double along : {20.0, 60.0, 140.0, 180.0}) {
         if (distanceToElectrons(simulation, along, sceneSide) > 4.0)
             COMPARE_PIXEL(frame, along, sceneSide - 0.5, white);
@@ -408,6 +442,175 @@ void TestSimulationViewer::everyViewerDrawsDiscs()
         const QImage frame = viewer.render();
         COMPARE_PIXEL(frame, middle, middle, centreBlue);
     }
+}
+
+Q_DECLARE_METATYPE(SimulationViewer::ElectronDrawing)
+
+void TestSimulationViewer::oneCallMatchesDiscs_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+
+    using Drawing = SimulationViewer::ElectronDrawing;
+    // About 35 pixels across, many of them over the box's edges.
+    const SimulationParams large = grid(6, 5, 34.5, 1000);
+    // About 3 pixels across.
+    const SimulationParams small = grid(24, 20, 94.5, 10000);
+    QTest::newRow("large, sprites") << large << QSize(1200, 900) << Drawing::PointSprites;
+    QTest::newRow("large, quads") << large << QSize(1200, 900) << Drawing::TexturedQuads;
+    QTest::newRow("large, sprites, strip below") << large << QSize(900, 1000)
+                                                 << Drawing::PointSprites;
+    QTest::newRow("large, quads, strip below") << large << QSize(900, 1000)
+                                                 << Drawing::TexturedQuads;
+    QTest::newRow("small, sprites") << small << QSize(1200, 900) << Drawing::PointSprites;
+    QTest::newRow("small, quads") << small << QSize(1200, 900) << Drawing::TexturedQuads;
+}
+
+// The same model drawn disc by disc and in one call: few pixels differ by more than 32
+// levels (the discs' edges may fall on either side of a pixel centre), and the electrons
+// over the box's edges do not reach the strip beside it.
+void TestSimulationViewer::oneCallMatchesDiscs()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(QSize, widget);
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    Simulation simulation(params, nullptr);
+    for (int tick = 0; tick < 30; ++tick)
+        simulation.advance(1.0 / 60.0);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, widget.width(), widget.height()));
+
+    viewer.setElectronDrawing(SimulationViewer::ElectronDrawing::Discs);
+    const QImage discs = viewer.render();
+    viewer.setElectronDrawing(drawing);
+    const QImage oneCall = viewer.render();
+    QCOMPARE(viewer.electronDrawing(), drawing);
+    QCOMPARE(oneCall.size(), discs.size());
+    viewer.makeCurrent();
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    const QRect box = boxInFrame(currentViewport(), discs);
+
+    const QColor clear = viewer.palette().window().color();
+    int differing = 0;
+    int spilt = 0;
+    for (int y = 0; y < discs.height(); ++y) {
+        for (int x = 0; x < discs.width(); ++x) {
+            const QRgb pixel = oneCall.pixel(x, y);
+            if (largestChannelDifference(pixel, discs.pixel(x, y)) > 32)
+                ++differing;
+            if (!box.contains(x, y) && largestChannelDifference(pixel, clear.rgb()) > 0)
+                ++spilt;
+        }
+    }
+    const int boxPixels = box.width() * box.height();
+    QVERIFY2(differing <= boxPixels / 1000,
+             qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(boxPixels)));
+    QCOMPARE(spilt, 0);
+}
+
+void TestSimulationViewer::outlineOnFourSides_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<QSize>("widget");
+
+    // The view's size on the page on a screen of 1280 x 1024 and of 1024 x 768.
+    const QList<QPair<const char *, QSize>> screens{{"1280 x 1024", QSize(844, 580)},
+                                                    {"1024 x 768", QSize(588, 452)}};
+    const QList<QPair<const char *, SimulationParams>> grids{
+        {"6 x 5 at 34.5", grid(6, 5, 34.5, 0)},
+        {"12 x 10 at 64.5", grid(12, 10, 64.5, 0)},
+        {"24 x 20 at 94.5", grid(24, 20, 94.5, 0)}};
+    for (const auto &screen : screens) {
+        for (const auto &g : grids) {
+            QTest::addRow("%s, %s", screen.first, g.first) << g.second << screen.second;
+        }
+    }
+}
+
+// Each side lights the box's outermost row or column of pixels, not the one inside it
+// and not the strip outside the box; so do the corners. Probed between the centres,
+// where nothing else lies.
+void TestSimulationViewer::outlineOnFourSides()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(QSize, widget);
+    Simulation simulation(params, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, widget.width(), widget.height()));
+    const QImage frame = viewer.render();
+    viewer.makeCurrent();
+    const QRect box = boxInFrame(currentViewport(), frame);
+    const QColor clear = viewer.palette().window().color();
+
+    struct Side
+    {
+        const char *name;
+        QPoint outermost;  // first pixel of the side's row or column
+        QPoint inward;     // one pixel towards the box's inside
+        QPoint along;      // one pixel along the side
+        int cells;
+        int pixels;
+    };
+    const int columns = params.ionColumns;
+    const int rows = params.ionRows;
+    const QList<Side> sides{
+        {"left", box.topLeft(), QPoint(1, 0), QPoint(0, 1), rows, box.height()},
+        {"right", box.topRight(), QPoint(-1, 0), QPoint(0, 1), rows, box.height()},
+        {"top", box.topLeft(), QPoint(0, 1), QPoint(1, 0), columns, box.width()},
+        {"bottom", box.bottomLeft(), QPoint(0, -1), QPoint(1, 0), columns, box.width()}};
+    for (const QPoint &corner : {box.topLeft(), box.topRight(), box.bottomLeft(),
+                                 box.bottomRight()}) {
+        QVERIFY2(sameColour(frame.pixelColor(corner), white),
+                 qPrintable(QString("corner (%1, %2)").arg(corner.x()).arg(corner.y())));
+    }
+    for (const Side &side : sides) {
+        for (int cell = 1; cell < side.cells; ++cell) {
+            const QPoint pixel = side.outermost + side.along * (cell * side.pixels / side.cells);
+            const QString where = QString("%1 side at pixel (%2, %3)")
+                                      .arg(side.name).arg(pixel.x()).arg(pixel.y());
+            QVERIFY2(sameColour(frame.pixelColor(pixel), white), qPrintable(where));
+            QVERIFY2(sameColour(frame.pixelColor(pixel + side.inward), black),
+                     qPrintable(where + ", inside"));
+            const QPoint outside = pixel - side.inward;
+            if (frame.rect().contains(outside)) {
+                QVERIFY2(sameColour(frame.pixelColor(outside), clear),
+                         qPrintable(where + ", outside"));
+            }
+        }
+    }
+}
+
+void TestSimulationViewer::repaintRequested_data()
+{
+    QTest::addColumn<bool>("changeModel");
+
+    QTest::newRow("step()") << false;
+    QTest::newRow("a change of the model") << true;
+}
+
+// Without the repaint a tick or a control change asks for, the running picture freezes.
+void TestSimulationViewer::repaintRequested()
+{
+    QFETCH(bool, changeModel);
+    Simulation simulation(sceneParams(10), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, 200, 200));
+    QTRY_VERIFY(viewer.paints > 0);
+    // Once the window's first exposures are painted, nothing repaints it by itself.
+    QTest::qWait(100);
+    viewer.paints = 0;
+    QTest::qWait(100);
+    QCOMPARE(viewer.paints, 0);
+
+    if (changeModel)
+        simulation.setParams(sceneParams(20));
+    else
+        viewer.step();
+    QTRY_COMPARE(viewer.paints, 1);
 }
 
 QTEST_MAIN(TestSimulationViewer)

@@ -1,0 +1,139 @@
+#include "ElectronSprites.h"
+
+#include <QOpenGLContext>
+
+#include <vector>
+
+#include "Electron.h"
+#include "UnitDisc.h"
+
+namespace {
+
+// Texels across the disc texture; fine enough that a texel's error is a small part of a
+// pixel even for the largest electrons (about 35 pixels across).
+const int textureSize = 1024;
+
+// Alpha 1 inside the 20-gon, 0 outside, sampled at the texels' centres.
+std::vector<GLubyte> discAlpha()
+{
+    std::vector<GLubyte> alpha(textureSize * textureSize);
+    for (int row = 0; row < textureSize; ++row) {
+        for (int column = 0; column < textureSize; ++column) {
+            const GLfloat x = (2.0f * column + 1.0f) / textureSize - 1.0f;
+            const GLfloat y = (2.0f * row + 1.0f) / textureSize - 1.0f;
+            alpha[row * textureSize + column] = UnitDisc::contains(x, y) ? 255 : 0;
+        }
+    }
+    return alpha;
+}
+
+bool contextHasPointSprites()
+{
+    const QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context
+        && (context->format().version() >= qMakePair(2, 0)
+            || context->hasExtension(QByteArrayLiteral("GL_ARB_point_sprite")));
+}
+
+} // namespace
+
+void ElectronSprites::create()
+{
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, textureSize, textureSize, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, discAlpha().data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Texels outside the disc leave the frame untouched.
+    glAlphaFunc(GL_GREATER, 0.0f);
+
+    m_pointSprites = contextHasPointSprites();
+    if (m_pointSprites) {
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+        GLfloat range[2] = {1.0f, 1.0f};
+        glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+        m_largestPoint = range[1];
+    }
+    setPixelDiameter(m_pixelDiameter);
+}
+
+void ElectronSprites::setPixelDiameter(float diameter)
+{
+    m_pixelDiameter = diameter;
+    // A viewport of no size gives no size, which glPointSize refuses; nothing shows then.
+    if (m_pointSprites && diameter > 0.0f && diameter <= m_largestPoint)
+        glPointSize(diameter);
+}
+
+void ElectronSprites::draw(const std::vector<Electron> &electrons, float radius,
+                           bool wantPointSprites)
+{
+    if (electrons.empty())
+        return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glEnable(GL_ALPHA_TEST);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (wantPointSprites && m_pointSprites && m_pixelDiameter <= m_largestPoint)
+        drawPoints(electrons);
+    else
+        drawQuads(electrons, radius);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_ALPHA_TEST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void ElectronSprites::drawPoints(const std::vector<Electron> &electrons)
+{
+    m_vertices.resize(2 * electrons.size());
+    GLfloat *vertex = m_vertices.data();
+    for (const Electron &electron : electrons) {
+        *vertex++ = static_cast<GLfloat>(electron.x);
+        *vertex++ = static_cast<GLfloat>(electron.y);
+    }
+    glEnable(GL_POINT_SPRITE);
+    glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(electrons.size()));
+    glDisable(GL_POINT_SPRITE);
+}
+
+void ElectronSprites::drawQuads(const std::vector<Electron> &electrons, float radius)
+{
+    m_vertices.resize(8 * electrons.size());
+    GLfloat *vertex = m_vertices.data();
+    for (const Electron &electron : electrons) {
+        const GLfloat left = static_cast<GLfloat>(electron.x) - radius;
+        const GLfloat right = static_cast<GLfloat>(electron.x) + radius;
+        const GLfloat bottom = static_cast<GLfloat>(electron.y) - radius;
+        const GLfloat top = static_cast<GLfloat>(electron.y) + radius;
+        for (GLfloat coordinate : {left, bottom, right, bottom, right, top, left, top})
+            *vertex++ = coordinate;
+    }
+    fillTextureCoordinates(electrons.size());
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, m_textureCoordinates.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * electrons.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+// The same four corners for every quad; written only when there are more quads than before.
+void ElectronSprites::fillTextureCoordinates(std::size_t quads)
+{
+    const std::size_t filled = m_textureCoordinates.size() / 8;
+    if (quads <= filled)
+        return;
+    m_textureCoordinates.resize(8 * quads);
+    GLfloat *coordinate = m_textureCoordinates.data() + 8 * filled;
+    for (std::size_t quad = filled; quad < quads; ++quad) {
+        for (GLfloat corner : {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f})
+            *coordinate++ = corner;
+    }
+}

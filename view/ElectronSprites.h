@@ -1,0 +1,46 @@
+#ifndef ELECTRONSPRITES_H
+#define ELECTRONSPRITES_H
+
+#include <qopengl.h>
+
+#include <vector>
+
+struct Electron;
+
+// Draws every electron in one call: the 20-sided disc as an alpha texture, either on point
+// sprites (one vertex per electron) or on quads in one vertex array (OpenGL 1.1). The texture
+// takes its colour from the current colour (GL_MODULATE), so the caller's glColor and
+// blending apply as to any other primitive. Every call needs the context of create() current;
+// the texture lives as long as that context. The arrays are kept between frames and only
+// grow, so a frame allocates nothing once the number of electrons has been drawn before.
+class ElectronSprites
+{
+public:
+    // Builds the disc texture in the current context and finds out whether it offers point
+    // sprites; call once per new context.
+    void create();
+    bool isCreated() const { return m_texture != 0; }
+    bool hasPointSprites() const { return m_pointSprites; }
+
+    // The sprites' size in pixels, from the viewport's scale; call whenever it changes.
+    void setPixelDiameter(float diameter);
+
+    // Discs of `radius` model units at the electrons' positions, in the current colour.
+    // Quads are used where sprites are not offered, not wanted, or larger than the context
+    // draws points. A sprite is not clipped at the viewport: the caller sets the scissor.
+    void draw(const std::vector<Electron> &electrons, float radius, bool wantPointSprites);
+
+private:
+    void drawPoints(const std::vector<Electron> &electrons);
+    void drawQuads(const std::vector<Electron> &electrons, float radius);
+    void fillTextureCoordinates(std::size_t quads);
+
+    GLuint m_texture = 0;
+    bool m_pointSprites = false;
+    float m_largestPoint = 1.0f;
+    float m_pixelDiameter = 1.0f;
+    std::vector<GLfloat> m_vertices;
+    std::vector<GLfloat> m_textureCoordinates;
+};
+
+#endif // ELECTRONSPRITES_H
