@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -71,6 +74,20 @@ std::vector<double> cellBounds(double cellSize, int count)
 bool liesInCell(double coordinate, const double *bounds)
 {
     return (coordinate >= bounds[0]) & (coordinate < bounds[1]);
+}
+
+// The square root of x, not a number where x is negative or not a number. Unless a build
+// drops errno for the maths functions, the compiler guards std::sqrt with a test that calls
+// the C library for a negative argument; the processor's root instruction has no such path.
+// Elsewhere the root of |x| is taken, which never needs the library's error path.
+inline double rootOrNotANumber(double x)
+{
+#if defined(__SSE2__)
+    const __m128d argument = _mm_set_sd(x);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(argument, argument));
+#else
+    return std::sqrt(std::fabs(x)) + (x >= 0.0 ? 0.0 : NAN);
+#endif
 }
 
 } // namespace
@@ -147,17 +164,17 @@ inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speed
     const double b = 2.0 * dx * e.vx + 2.0 * dy * e.vy - ion.growthTerm;
     const double c = dx * dx + dy * dy - ion.r1Squared;
     const double discriminant = b * b - c * (4.0 * a);
-    // The root of |discriminant| never takes the C library's path for a negative argument,
-    // whatever the build flags; where the discriminant is negative or not a number, real is
-    // false. Neither case is tested with a branch, which would come at random.
-    const double m = std::sqrt(std::fabs(discriminant));
-    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a), discriminant >= 0.0};
+    // A negative or non-numeric discriminant gives non-numeric roots, which fail the test of
+    // the interval like every root outside it; so the roots are taken without a branch on it,
+    // which would come at random.
+    const double m = rootOrNotANumber(discriminant);
+    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a)};
 }
 
 inline bool ElectronStep::rootInStep(const Electron &e, double speedSquared, const IonTerms &ion) const
 {
     const Roots roots = rootsOf(e, speedSquared, ion);
-    return roots.real & (liesIn(m_stepInterval, roots.s0) | liesIn(m_stepInterval, roots.s1));
+    return liesIn(m_stepInterval, roots.s0) | liesIn(m_stepInterval, roots.s1);
 }
 
 // Every disc lies inside its own cell, and the free-flight segment over dt inside the
@@ -188,7 +205,7 @@ inline void ElectronStep::findIonCollisions(const Electron &e, const CellSpan &s
             if (!ion)
                 continue;
             const Roots roots = rootsOf(e, speedSquared, *ion);
-            if (roots.real & (liesIn(interval, roots.s0) | liesIn(interval, roots.s1))) {
+            if (liesIn(interval, roots.s0) | liesIn(interval, roots.s1)) {
                 findIonCollision(e, *ion, index, roots.s0, interval, event);
                 findIonCollision(e, *ion, index, roots.s1, interval, event);
             }
@@ -469,13 +486,17 @@ void ElectronStep::flyRestWithEvents(Electron &e, const Collision &first, double
 
 // As mayMeetEvent() for the rest of a step after the event last: false only where
 // earliestEventIn() finds no event. Most rests end in the cell they start in, beside the
-// centre just struck.
+// centre just struck. Of the two sides across an axis only the one the electron moves
+// towards can reflect it (the other has d >= 0), so the wall it has just left, a hair away,
+// does not count.
 inline bool ElectronStep::mayMeetEventIn(const Electron &e, const Interval &interval, const Collision &last) const
 {
     const double wallReach = 2.0 * interval.latestEventTime;
-    if (!(std::min(e.x + m_walls[3].c, m_walls[1].c - e.x) >= std::fabs(e.vx) * wallReach))
+    const double aheadX = e.vx < 0.0 ? e.x + m_walls[3].c : m_walls[1].c - e.x;
+    if (!(aheadX >= std::fabs(e.vx) * wallReach))
         return true;
-    if (!(std::min(e.y + m_walls[0].c, m_walls[2].c - e.y) >= std::fabs(e.vy) * wallReach))
+    const double aheadY = e.vy < 0.0 ? e.y + m_walls[0].c : m_walls[2].c - e.y;
+    if (!(aheadY >= std::fabs(e.vy) * wallReach))
         return true;
     const int column = cellOf(e.x, m_params.ionDistance, m_lastColumn);
     const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);

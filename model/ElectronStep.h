@@ -59,12 +59,11 @@ private:
         double dt;
         double latestEventTime;
     };
-    // The two roots s0, s1 of a centre's quadratic; meaningful only where real is true.
+    // The two roots s0, s1 of a centre's quadratic, not a number where it has none.
     struct Roots
     {
         double s0;
         double s1;
-        bool real;
     };
     // The centres the free-flight segment may touch: rows of rowLength + 1 centres, the first
     // starting at firstIndex, the last at lastIndex.
