@@ -278,18 +278,18 @@ inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, siz
     const double dx = e.x - ion.x;
     const double dy = e.y - ion.y;
     const double outwards = dx * e.vx + dy * e.vy;
-    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
     const double latest = interval.latestEventTime;
+    if (long(index) == last.ion) {
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        const double lead = distance - last.radius;
+        if (lead + (outwards / distance - m_growthBound) * latest > ReachMargin)
+            return true;
+    }
+    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
     const double closest = std::min(std::max(-outwards / speedSquared, 0.0), latest);
     const double cx = dx + e.vx * closest;
     const double cy = dy + e.vy * closest;
-    if (cx * cx + cy * cy > m_radiusBound * m_radiusBound)
-        return true;
-    if (long(index) != last.ion)
-        return false;
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    const double lead = distance - last.radius;
-    return lead + (outwards / distance - m_growthBound) * latest > ReachMargin;
+    return cx * cx + cy * cy > m_radiusBound * m_radiusBound;
 }
 
 // The walls' and centres' tests of earliestEvent() that can let an event through, on sides
@@ -438,8 +438,9 @@ void ElectronStep::advanceToEvent(Electron &e, EventCounts &counts) const
     }
     applyEvent(e, event, counts);
     const double rest = m_stepInterval.dt - event.time;
-    if (rest > 0.0) {
-        flyRestWithEvents(e, event, m_stepInterval.t0 + event.time, rest, counts);
+    const double t1 = m_stepInterval.t0 + event.time;
+    if (restMayMeetEvent(e, t1, rest, event)) {
+        flyRestWithEvents(e, event, t1, rest, counts);
     } else {
         e.x = e.x + rest * e.vx;
         e.y = e.y + rest * e.vy;
@@ -461,27 +462,30 @@ inline void ElectronStep::applyEvent(Electron &e, const Collision &event, EventC
     e.vy = e.vy + event.uy;
 }
 
-// Runs after an event that leaves part of the step, from model time t1 over dt1 > 0: that
-// rest is searched as a step of its own, again after each further event while time is left,
-// up to MaxEventsPerStep events in all. An electron that meets nothing flies the rest
-// straight, as one after the last event does unchecked.
-void ElectronStep::flyRestWithEvents(Electron &e, const Collision &first, double t1, double dt1,
-                                     EventCounts &counts) const
+// Runs after an event that leaves a rest dt1 from model time t1 in which the electron may
+// meet another: that rest is searched as a step of its own, and so is each rest after a
+// further event, up to MaxEventsPerStep events in all. An electron that meets nothing flies
+// the rest straight, as one after the last event does unchecked.
+void ElectronStep::flyRestWithEvents(Electron &e, Collision last, double t1, double dt1, EventCounts &counts) const
 {
-    Collision last = first;
-    for (int events = 1; events < MaxEventsPerStep && dt1 > 0.0; ++events) {
-        const Interval rest{t1, dt1, dt1 + DBL_EPSILON};
-        if (m_screened && !mayMeetEventIn(e, rest, last))
-            break;
-        last = earliestEventIn(e, rest, last);
+    for (int events = 1; events < MaxEventsPerStep; ++events) {
+        last = earliestEventIn(e, Interval{t1, dt1, dt1 + DBL_EPSILON}, last);
         if (last.none)
             break;
         applyEvent(e, last, counts);
         t1 = t1 + last.time;
         dt1 = dt1 - last.time;
+        if (!restMayMeetEvent(e, t1, dt1, last))
+            break;
     }
     e.x = e.x + dt1 * e.vx;
     e.y = e.y + dt1 * e.vy;
+}
+
+// False only where no rest is left or earliestEventIn() finds no event in it.
+inline bool ElectronStep::restMayMeetEvent(const Electron &e, double t1, double dt1, const Collision &last) const
+{
+    return dt1 > 0.0 && (!m_screened || mayMeetEventIn(e, Interval{t1, dt1, dt1 + DBL_EPSILON}, last));
 }
 
 // As mayMeetEvent() for the rest of a step after the event last: false only where

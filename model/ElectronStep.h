@@ -107,9 +107,9 @@ private:
     void advance(Electron &electron, EventCounts &counts) const;
     void advanceToEvent(Electron &electron, EventCounts &counts) const;
     void applyEvent(Electron &electron, const Collision &event, EventCounts &counts) const;
-    // first is the event that left the rest dt1 from model time t1.
-    void flyRestWithEvents(Electron &electron, const Collision &first, double t1, double dt1,
-                           EventCounts &counts) const;
+    // last is the event that left the rest dt1 from model time t1.
+    void flyRestWithEvents(Electron &electron, Collision last, double t1, double dt1, EventCounts &counts) const;
+    bool restMayMeetEvent(const Electron &electron, double t1, double dt1, const Collision &last) const;
     bool mayMeetEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
     // Each side the electron is folded back across counts as a reflection.
     void keepInsideBox(Electron &electron, EventCounts &counts) const;
