@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -78,13 +75,15 @@ bool liesInCell(double coordinate, const double *bounds)
 
 // The square root of x, not a number where x is negative or not a number. Unless a build
 // drops errno for the maths functions, the compiler guards std::sqrt with a test that calls
-// the C library for a negative argument; the processor's root instruction has no such path.
-// Elsewhere the root of |x| is taken, which never needs the library's error path.
+// the C library for a negative argument; the processor's root instruction has no such path
+// (the intrinsic's form would add a move that clears the register's upper half). Elsewhere
+// the root of |x| is taken, which never needs the library's error path.
 inline double rootOrNotANumber(double x)
 {
-#if defined(__SSE2__)
-    const __m128d argument = _mm_set_sd(x);
-    return _mm_cvtsd_f64(_mm_sqrt_sd(argument, argument));
+#if defined(__x86_64__) && defined(__GNUC__)
+    double root;
+    __asm__("sqrtsd %1, %0" : "=x"(root) : "x"(x));
+    return root;
 #else
     return std::sqrt(std::fabs(x)) + (x >= 0.0 ? 0.0 : NAN);
 #endif
