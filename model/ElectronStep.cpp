@@ -78,7 +78,7 @@ bool liesInCell(double coordinate, const double *bounds)
 // the C library for a negative argument; the processor's root instruction has no such path
 // (the intrinsic's form would add a move that clears the register's upper half). Elsewhere
 // the root of |x| is taken, which never needs the library's error path.
-inline double rootOrNotANumber(double x)
+inline double squareRoot(double x)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     double root;
@@ -166,7 +166,7 @@ inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speed
     // A negative or non-numeric discriminant gives non-numeric roots, which fail the test of
     // the interval like every root outside it; so the roots are taken without a branch on it,
     // which would come at random.
-    const double m = rootOrNotANumber(discriminant);
+    const double m = squareRoot(discriminant);
     return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a)};
 }
 
@@ -279,7 +279,7 @@ inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, siz
     const double outwards = dx * e.vx + dy * e.vy;
     const double latest = interval.latestEventTime;
     if (long(index) == last.ion) {
-        const double distance = std::sqrt(dx * dx + dy * dy);
+        const double distance = squareRoot(dx * dx + dy * dy);
         const double lead = distance - last.radius;
         if (lead + (outwards / distance - m_growthBound) * latest > ReachMargin)
             return true;
@@ -369,10 +369,10 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, size
     const double theta = (s + interval.t0) * m_params.ionFrequency + ion.phase;
     const double radius = m_params.ionRadius + m_params.ionAmplitude * std::sin(theta);
     const double rho = radius + ContactMargin;
-    const double g = std::sqrt(gx * gx + gy * gy);
+    const double g = squareRoot(gx * gx + gy * gy);
     const double hx = ion.x + gx * rho / g;
     const double hy = ion.y + gy * rho / g;
-    const double normalLength = std::sqrt((hx - ion.x) * (hx - ion.x) + (hy - ion.y) * (hy - ion.y));
+    const double normalLength = squareRoot((hx - ion.x) * (hx - ion.x) + (hy - ion.y) * (hy - ion.y));
     const double nx = (hx - ion.x) / normalLength;
     const double ny = (hy - ion.y) / normalLength;
     const double w = m_params.ionAmplitude * std::cos(theta);
