@@ -67,6 +67,17 @@ std::vector<double> cellBounds(double cellSize, int count)
     return bounds;
 }
 
+// Whether a point moving with the velocity component is at least reach from the side ahead
+// of it, along one axis of a box from -low to high: low + coordinate before the lower side,
+// high - coordinate before the upper one. A side it moves away from cannot reflect it; the
+// nearer side, tried first, clears most points with one comparison. False for not a number.
+bool sideAheadBeyond(double coordinate, double velocity, double low, double high, double reach)
+{
+    if (std::min(coordinate + low, high - coordinate) >= reach)
+        return true;
+    return (velocity < 0.0 ? coordinate + low : high - coordinate) >= reach;
+}
+
 // Whether a coordinate lies in the cell whose bounds start at bounds; false for not a number.
 bool liesInCell(double coordinate, const double *bounds)
 {
@@ -140,6 +151,8 @@ void ElectronStep::begin(double t0, double dt)
         m_endRadii[k] = r2;
     }
     m_stepInterval = Interval{t0, dt, dt + DBL_EPSILON};
+    m_noEvent = Collision();
+    m_noEvent.interval = dt;
     // For a step of (almost) -DBL_EPSILON the reach would round badly; no wall is skipped then.
     const double latest = m_stepInterval.latestEventTime;
     const bool tinyReach = latest > 0.0 && latest < DBL_EPSILON;
@@ -217,8 +230,7 @@ inline void ElectronStep::findIonCollisions(const Electron &e, const CellSpan &s
 // accept events.
 Collision ElectronStep::earliestEvent(const Electron &e) const
 {
-    Collision event;
-    event.interval = m_stepInterval.dt;
+    Collision event = m_noEvent;
     for (const Wall &wall : m_walls) {
         const double d = wall.a * e.vx + wall.b * e.vy;
         const double distance = wall.a * e.x + wall.b * e.y + wall.c;
@@ -299,11 +311,9 @@ inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, siz
 // gives no event anyway. A distance below zero is taken as within reach.
 inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) const
 {
-    const double reachX = std::fabs(e.vx) * m_wallReach;
-    const double reachY = std::fabs(e.vy) * m_wallReach;
-    if (!(std::min(e.x + m_walls[3].c, m_walls[1].c - e.x) >= reachX))
+    if (!sideAheadBeyond(e.x, e.vx, m_walls[3].c, m_walls[1].c, std::fabs(e.vx) * m_wallReach))
         return true;
-    if (!(std::min(e.y + m_walls[0].c, m_walls[2].c - e.y) >= reachY))
+    if (!sideAheadBeyond(e.y, e.vy, m_walls[0].c, m_walls[2].c, std::fabs(e.vy) * m_wallReach))
         return true;
 
     // Most segments end in the cell they start in, which holds the one centre to test.
@@ -495,11 +505,9 @@ inline bool ElectronStep::restMayMeetEvent(const Electron &e, double t1, double 
 inline bool ElectronStep::mayMeetEventIn(const Electron &e, const Interval &interval, const Collision &last) const
 {
     const double wallReach = 2.0 * interval.latestEventTime;
-    const double aheadX = e.vx < 0.0 ? e.x + m_walls[3].c : m_walls[1].c - e.x;
-    if (!(aheadX >= std::fabs(e.vx) * wallReach))
+    if (!sideAheadBeyond(e.x, e.vx, m_walls[3].c, m_walls[1].c, std::fabs(e.vx) * wallReach))
         return true;
-    const double aheadY = e.vy < 0.0 ? e.y + m_walls[0].c : m_walls[2].c - e.y;
-    if (!(aheadY >= std::fabs(e.vy) * wallReach))
+    if (!sideAheadBeyond(e.y, e.vy, m_walls[0].c, m_walls[2].c, std::fabs(e.vy) * wallReach))
         return true;
     const int column = cellOf(e.x, m_params.ionDistance, m_lastColumn);
     const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);

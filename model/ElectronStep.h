@@ -123,6 +123,7 @@ private:
     std::vector<IonTerms> m_ions;
     std::vector<double> m_endRadii;  // radii at the end of the last prepared step
     Interval m_stepInterval{0.0, 0.0, 0.0};  // the prepared step
+    Collision m_noEvent;             // the search's start in the prepared step: no event yet
     double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
     double m_radiusBound = 0.0;      // above every radius a centre can have, |R0| + |A|
     double m_growthBound = 0.0;      // above every rate of change of a radius, |A omega|
