@@ -84,11 +84,12 @@ bool liesInCell(double coordinate, const double *bounds)
     return (coordinate >= bounds[0]) & (coordinate < bounds[1]);
 }
 
-// The square root of x, not a number where x is negative or not a number. Unless a build
-// drops errno for the maths functions, the compiler guards std::sqrt with a test that calls
-// the C library for a negative argument; the processor's root instruction has no such path
-// (the intrinsic's form would add a move that clears the register's upper half). Elsewhere
-// the root of |x| is taken, which never needs the library's error path.
+// The square root of x, not a number where x is negative or not a number; every root of the
+// step is taken here. Unless a build drops errno for the maths functions, the compiler guards
+// std::sqrt with a test that calls the C library for a negative argument; the processor's
+// root instruction has no such path (the intrinsic's form would add a move that clears the
+// register's upper half). Elsewhere the root of |x| is made not a number for a negative x,
+// which never takes the library's error path either.
 inline double squareRoot(double x)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -499,9 +500,8 @@ inline bool ElectronStep::restMayMeetEvent(const Electron &e, double t1, double 
 
 // As mayMeetEvent() for the rest of a step after the event last: false only where
 // earliestEventIn() finds no event. Most rests end in the cell they start in, beside the
-// centre just struck. Of the two sides across an axis only the one the electron moves
-// towards can reflect it (the other has d >= 0), so the wall it has just left, a hair away,
-// does not count.
+// centre just struck. The wall it has just left, a hair away, lies behind it and does not
+// count.
 inline bool ElectronStep::mayMeetEventIn(const Electron &e, const Interval &interval, const Collision &last) const
 {
     const double wallReach = 2.0 * interval.latestEventTime;
