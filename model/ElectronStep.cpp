@@ -67,10 +67,38 @@ std::vector<double> cellBounds(double cellSize, int count)
     return bounds;
 }
 
+// Whether a point moving with the velocity component is at least reach from the side ahead
+// of it, along one axis of a box from -low to high: low + coordinate before the lower side,
+// high - coordinate before the upper one. A side it moves away from cannot reflect it; the
+// nearer side, tried first, clears most points with one comparison. False for not a number.
+bool sideAheadBeyond(double coordinate, double velocity, double low, double high, double reach)
+{
+    if (std::min(coordinate + low, high - coordinate) >= reach)
+        return true;
+    return (velocity < 0.0 ? coordinate + low : high - coordinate) >= reach;
+}
+
 // Whether a coordinate lies in the cell whose bounds start at bounds; false for not a number.
 bool liesInCell(double coordinate, const double *bounds)
 {
     return (coordinate >= bounds[0]) & (coordinate < bounds[1]);
+}
+
+// The square root of x, not a number where x is negative or not a number; every root of the
+// step is taken here. Unless a build drops errno for the maths functions, the compiler guards
+// std::sqrt with a test that calls the C library for a negative argument; the processor's
+// root instruction has no such path (the intrinsic's form would add a move that clears the
+// register's upper half). Elsewhere the root of |x| is made not a number for a negative x,
+// which never takes the library's error path either.
+inline double squareRoot(double x)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    double root;
+    __asm__("sqrtsd %1, %0" : "=x"(root) : "x"(x));
+    return root;
+#else
+    return std::sqrt(std::fabs(x)) + (x >= 0.0 ? 0.0 : NAN);
+#endif
 }
 
 } // namespace
@@ -124,6 +152,8 @@ void ElectronStep::begin(double t0, double dt)
         m_endRadii[k] = r2;
     }
     m_stepInterval = Interval{t0, dt, dt + DBL_EPSILON};
+    m_noEvent = Collision();
+    m_noEvent.interval = dt;
     // For a step of (almost) -DBL_EPSILON the reach would round badly; no wall is skipped then.
     const double latest = m_stepInterval.latestEventTime;
     const bool tinyReach = latest > 0.0 && latest < DBL_EPSILON;
@@ -147,17 +177,17 @@ inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speed
     const double b = 2.0 * dx * e.vx + 2.0 * dy * e.vy - ion.growthTerm;
     const double c = dx * dx + dy * dy - ion.r1Squared;
     const double discriminant = b * b - c * (4.0 * a);
-    // The root of |discriminant| never takes the C library's path for a negative argument,
-    // whatever the build flags; where the discriminant is negative or not a number, real is
-    // false. Neither case is tested with a branch, which would come at random.
-    const double m = std::sqrt(std::fabs(discriminant));
-    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a), discriminant >= 0.0};
+    // A negative or non-numeric discriminant gives non-numeric roots, which fail the test of
+    // the interval like every root outside it; so the roots are taken without a branch on it,
+    // which would come at random.
+    const double m = squareRoot(discriminant);
+    return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a)};
 }
 
 inline bool ElectronStep::rootInStep(const Electron &e, double speedSquared, const IonTerms &ion) const
 {
     const Roots roots = rootsOf(e, speedSquared, ion);
-    return roots.real & (liesIn(m_stepInterval, roots.s0) | liesIn(m_stepInterval, roots.s1));
+    return liesIn(m_stepInterval, roots.s0) | liesIn(m_stepInterval, roots.s1);
 }
 
 // Every disc lies inside its own cell, and the free-flight segment over dt inside the
@@ -188,7 +218,7 @@ inline void ElectronStep::findIonCollisions(const Electron &e, const CellSpan &s
             if (!ion)
                 continue;
             const Roots roots = rootsOf(e, speedSquared, *ion);
-            if (roots.real & (liesIn(interval, roots.s0) | liesIn(interval, roots.s1))) {
+            if (liesIn(interval, roots.s0) | liesIn(interval, roots.s1)) {
                 findIonCollision(e, *ion, index, roots.s0, interval, event);
                 findIonCollision(e, *ion, index, roots.s1, interval, event);
             }
@@ -201,8 +231,7 @@ inline void ElectronStep::findIonCollisions(const Electron &e, const CellSpan &s
 // accept events.
 Collision ElectronStep::earliestEvent(const Electron &e) const
 {
-    Collision event;
-    event.interval = m_stepInterval.dt;
+    Collision event = m_noEvent;
     for (const Wall &wall : m_walls) {
         const double d = wall.a * e.vx + wall.b * e.vy;
         const double distance = wall.a * e.x + wall.b * e.y + wall.c;
@@ -261,18 +290,18 @@ inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, siz
     const double dx = e.x - ion.x;
     const double dy = e.y - ion.y;
     const double outwards = dx * e.vx + dy * e.vy;
-    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
     const double latest = interval.latestEventTime;
+    if (long(index) == last.ion) {
+        const double distance = squareRoot(dx * dx + dy * dy);
+        const double lead = distance - last.radius;
+        if (lead + (outwards / distance - m_growthBound) * latest > ReachMargin)
+            return true;
+    }
+    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
     const double closest = std::min(std::max(-outwards / speedSquared, 0.0), latest);
     const double cx = dx + e.vx * closest;
     const double cy = dy + e.vy * closest;
-    if (cx * cx + cy * cy > m_radiusBound * m_radiusBound)
-        return true;
-    if (long(index) != last.ion)
-        return false;
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    const double lead = distance - last.radius;
-    return lead + (outwards / distance - m_growthBound) * latest > ReachMargin;
+    return cx * cx + cy * cy > m_radiusBound * m_radiusBound;
 }
 
 // The walls' and centres' tests of earliestEvent() that can let an event through, on sides
@@ -283,11 +312,9 @@ inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, siz
 // gives no event anyway. A distance below zero is taken as within reach.
 inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) const
 {
-    const double reachX = std::fabs(e.vx) * m_wallReach;
-    const double reachY = std::fabs(e.vy) * m_wallReach;
-    if (!(std::min(e.x + m_walls[3].c, m_walls[1].c - e.x) >= reachX))
+    if (!sideAheadBeyond(e.x, e.vx, m_walls[3].c, m_walls[1].c, std::fabs(e.vx) * m_wallReach))
         return true;
-    if (!(std::min(e.y + m_walls[0].c, m_walls[2].c - e.y) >= reachY))
+    if (!sideAheadBeyond(e.y, e.vy, m_walls[0].c, m_walls[2].c, std::fabs(e.vy) * m_wallReach))
         return true;
 
     // Most segments end in the cell they start in, which holds the one centre to test.
@@ -353,10 +380,10 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, size
     const double theta = (s + interval.t0) * m_params.ionFrequency + ion.phase;
     const double radius = m_params.ionRadius + m_params.ionAmplitude * std::sin(theta);
     const double rho = radius + ContactMargin;
-    const double g = std::sqrt(gx * gx + gy * gy);
+    const double g = squareRoot(gx * gx + gy * gy);
     const double hx = ion.x + gx * rho / g;
     const double hy = ion.y + gy * rho / g;
-    const double normalLength = std::sqrt((hx - ion.x) * (hx - ion.x) + (hy - ion.y) * (hy - ion.y));
+    const double normalLength = squareRoot((hx - ion.x) * (hx - ion.x) + (hy - ion.y) * (hy - ion.y));
     const double nx = (hx - ion.x) / normalLength;
     const double ny = (hy - ion.y) / normalLength;
     const double w = m_params.ionAmplitude * std::cos(theta);
@@ -421,8 +448,9 @@ void ElectronStep::advanceToEvent(Electron &e, EventCounts &counts) const
     }
     applyEvent(e, event, counts);
     const double rest = m_stepInterval.dt - event.time;
-    if (rest > 0.0) {
-        flyRestWithEvents(e, event, m_stepInterval.t0 + event.time, rest, counts);
+    const double t1 = m_stepInterval.t0 + event.time;
+    if (restMayMeetEvent(e, t1, rest, event)) {
+        flyRestWithEvents(e, event, t1, rest, counts);
     } else {
         e.x = e.x + rest * e.vx;
         e.y = e.y + rest * e.vy;
@@ -444,38 +472,42 @@ inline void ElectronStep::applyEvent(Electron &e, const Collision &event, EventC
     e.vy = e.vy + event.uy;
 }
 
-// Runs after an event that leaves part of the step, from model time t1 over dt1 > 0: that
-// rest is searched as a step of its own, again after each further event while time is left,
-// up to MaxEventsPerStep events in all. An electron that meets nothing flies the rest
-// straight, as one after the last event does unchecked.
-void ElectronStep::flyRestWithEvents(Electron &e, const Collision &first, double t1, double dt1,
-                                     EventCounts &counts) const
+// Runs after an event that leaves a rest dt1 from model time t1 in which the electron may
+// meet another: that rest is searched as a step of its own, and so is each rest after a
+// further event, up to MaxEventsPerStep events in all. An electron that meets nothing flies
+// the rest straight, as one after the last event does unchecked.
+void ElectronStep::flyRestWithEvents(Electron &e, Collision last, double t1, double dt1, EventCounts &counts) const
 {
-    Collision last = first;
-    for (int events = 1; events < MaxEventsPerStep && dt1 > 0.0; ++events) {
-        const Interval rest{t1, dt1, dt1 + DBL_EPSILON};
-        if (m_screened && !mayMeetEventIn(e, rest, last))
-            break;
-        last = earliestEventIn(e, rest, last);
+    for (int events = 1; events < MaxEventsPerStep; ++events) {
+        last = earliestEventIn(e, Interval{t1, dt1, dt1 + DBL_EPSILON}, last);
         if (last.none)
             break;
         applyEvent(e, last, counts);
         t1 = t1 + last.time;
         dt1 = dt1 - last.time;
+        if (!restMayMeetEvent(e, t1, dt1, last))
+            break;
     }
     e.x = e.x + dt1 * e.vx;
     e.y = e.y + dt1 * e.vy;
 }
 
+// False only where no rest is left or earliestEventIn() finds no event in it.
+inline bool ElectronStep::restMayMeetEvent(const Electron &e, double t1, double dt1, const Collision &last) const
+{
+    return dt1 > 0.0 && (!m_screened || mayMeetEventIn(e, Interval{t1, dt1, dt1 + DBL_EPSILON}, last));
+}
+
 // As mayMeetEvent() for the rest of a step after the event last: false only where
 // earliestEventIn() finds no event. Most rests end in the cell they start in, beside the
-// centre just struck.
+// centre just struck. The wall it has just left, a hair away, lies behind it and does not
+// count.
 inline bool ElectronStep::mayMeetEventIn(const Electron &e, const Interval &interval, const Collision &last) const
 {
     const double wallReach = 2.0 * interval.latestEventTime;
-    if (!(std::min(e.x + m_walls[3].c, m_walls[1].c - e.x) >= std::fabs(e.vx) * wallReach))
+    if (!sideAheadBeyond(e.x, e.vx, m_walls[3].c, m_walls[1].c, std::fabs(e.vx) * wallReach))
         return true;
-    if (!(std::min(e.y + m_walls[0].c, m_walls[2].c - e.y) >= std::fabs(e.vy) * wallReach))
+    if (!sideAheadBeyond(e.y, e.vy, m_walls[0].c, m_walls[2].c, std::fabs(e.vy) * wallReach))
         return true;
     const int column = cellOf(e.x, m_params.ionDistance, m_lastColumn);
     const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);

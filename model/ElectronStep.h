@@ -59,12 +59,11 @@ private:
         double dt;
         double latestEventTime;
     };
-    // The two roots s0, s1 of a centre's quadratic; meaningful only where real is true.
+    // The two roots s0, s1 of a centre's quadratic, not a number where it has none.
     struct Roots
     {
         double s0;
         double s1;
-        bool real;
     };
     // The centres the free-flight segment may touch: rows of rowLength + 1 centres, the first
     // starting at firstIndex, the last at lastIndex.
@@ -108,9 +107,9 @@ private:
     void advance(Electron &electron, EventCounts &counts) const;
     void advanceToEvent(Electron &electron, EventCounts &counts) const;
     void applyEvent(Electron &electron, const Collision &event, EventCounts &counts) const;
-    // first is the event that left the rest dt1 from model time t1.
-    void flyRestWithEvents(Electron &electron, const Collision &first, double t1, double dt1,
-                           EventCounts &counts) const;
+    // last is the event that left the rest dt1 from model time t1.
+    void flyRestWithEvents(Electron &electron, Collision last, double t1, double dt1, EventCounts &counts) const;
+    bool restMayMeetEvent(const Electron &electron, double t1, double dt1, const Collision &last) const;
     bool mayMeetEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
     // Each side the electron is folded back across counts as a reflection.
     void keepInsideBox(Electron &electron, EventCounts &counts) const;
@@ -124,6 +123,7 @@ private:
     std::vector<IonTerms> m_ions;
     std::vector<double> m_endRadii;  // radii at the end of the last prepared step
     Interval m_stepInterval{0.0, 0.0, 0.0};  // the prepared step
+    Collision m_noEvent;             // the search's start in the prepared step: no event yet
     double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
     double m_radiusBound = 0.0;      // above every radius a centre can have, |R0| + |A|
     double m_growthBound = 0.0;      // above every rate of change of a radius, |A omega|
