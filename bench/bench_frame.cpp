@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QWindow>
 
+#include "ExposedWindow.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
 
@@ -39,19 +38,6 @@ protected:
         ++frames;
     }
 };
-
-bool waitForExposed(QWidget &widget)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
 
 // One tick as the running page has it: step() advances the model and schedules a
 // repaint, which the event loop then delivers.

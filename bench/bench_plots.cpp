@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QWindow>
 #include <cmath>
 #include <malloc.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_intervalcurve.h>
 
+#include "ExposedWindow.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
 #include "SpeedDistributionPlot.h"
@@ -46,19 +45,6 @@ void logRun(SpeedDistributionPlot &plot, int count)
         for (int step = 0; step < 60; ++step)
             t += 1.0 / 60.0;
     }
-}
-
-bool waitForExposed(QWidget &widget)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!(widget.windowHandle() && widget.windowHandle()->isExposed())) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
-    return true;
 }
 
 void BM_SpreadPlotReplot(benchmark::State &state)
