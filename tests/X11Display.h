@@ -70,20 +70,8 @@ public:
     // The width and height of the first picture in the window's _NET_WM_ICON, or 0 x 0.
     QSize iconSize(Window window) const
     {
-        Atom type;
-        int format;
-        unsigned long items, remaining;
-        unsigned char *data = nullptr;
-        const Atom iconAtom = XInternAtom(m_display, "_NET_WM_ICON", False);
-        QSize size;
-        if (XGetWindowProperty(m_display, window, iconAtom, 0, 2, False, XA_CARDINAL, &type,
-                               &format, &items, &remaining, &data) == Success && data && items == 2) {
-            const auto *values = reinterpret_cast<unsigned long *>(data);
-            size = QSize(int(values[0]), int(values[1]));
-        }
-        if (data)
-            XFree(data);
-        return size;
+        const QList<unsigned long> size = cardinals(window, "_NET_WM_ICON", 2);
+        return size.size() == 2 ? QSize(int(size[0]), int(size[1])) : QSize();
     }
 
     // Gives the window the keyboard and types the keys into it, as a user would.
@@ -101,18 +89,26 @@ public:
 private:
     qint64 pidOf(Window window) const
     {
+        const QList<unsigned long> pid = cardinals(window, "_NET_WM_PID", 1);
+        return pid.size() == 1 ? qint64(pid[0]) : -1;
+    }
+    // The first count numbers of a window's property of that name; fewer if it has fewer.
+    QList<unsigned long> cardinals(Window window, const char *name, long count) const
+    {
         Atom type;
         int format;
         unsigned long items, remaining;
         unsigned char *data = nullptr;
-        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-        qint64 pid = -1;
-        if (XGetWindowProperty(m_display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &remaining, &data) == Success && data && items == 1)
-            pid = qint64(*reinterpret_cast<unsigned long *>(data));
+        QList<unsigned long> values;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, count, False,
+                               XA_CARDINAL, &type, &format, &items, &remaining, &data) == Success && data) {
+            const auto *numbers = reinterpret_cast<const unsigned long *>(data);
+            for (unsigned long k = 0; k < items; ++k)
+                values << numbers[k];
+        }
         if (data)
             XFree(data);
-        return pid;
+        return values;
     }
     bool isMapped(Window window) const
     {
