@@ -31,17 +31,29 @@ BatchRun::BatchRun(const SimulationParams &params, double time, double every, in
     m_simulation.setThreadCount(threads);
 }
 
+// The steps up to the next sample are made in one call, so that the threads meet once for
+// them; their times are summed beforehand as the model sums them. A call makes at most one
+// unit of model time, so that the progress line moves on.
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
 {
+    constexpr int MostStepsAtOnce = 60;
     double lastSampleTime = -std::numeric_limits<double>::infinity();
-    for (qint64 step = 1; step <= m_stepCount; ++step) {
-        m_simulation.advance(Step);
-        const double t = m_simulation.time();
-        if (SpeedSample::isDue(t, lastSampleTime, m_every)) {
+    double time = m_simulation.time();
+    for (qint64 done = 0; done < m_stepCount;) {
+        int steps = 0;
+        bool due = false;
+        while (!due && steps < MostStepsAtOnce && done + steps < m_stepCount) {
+            time = time + Step;
+            ++steps;
+            due = SpeedSample::isDue(time, lastSampleTime, m_every);
+        }
+        m_simulation.advance(Step, steps);
+        done += steps;
+        if (due) {
             sampleTaken(SpeedSample::of(m_simulation));
-            lastSampleTime = t;
+            lastSampleTime = m_simulation.time();
         }
         if (stepped)
-            stepped(step);
+            stepped(done);
     }
 }

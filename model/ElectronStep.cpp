@@ -11,6 +11,8 @@ constexpr double ContactMargin = 0.1;
 // and far below the contact margin.
 constexpr double ReachMargin = 1e-6;
 constexpr double ReflectionFactor = -2.0;
+// The centres' terms that one begin() prepares at most: 3 MB.
+constexpr size_t MostPreparedTerms = size_t(1) << 16;
 
 // Grid cell of a coordinate: trunc(coordinate / cellSize), limited to at most lastCell, the
 // cell count - 1, and then to at least 0. For a quotient of at least 0 truncating after the
@@ -117,6 +119,8 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     for (const Ion &ion : ions)
         m_ions.push_back(IonTerms{ion.x, ion.y, ion.phase, 0.0, 0.0, 0.0});
     m_endRadii.assign(ions.size(), 0.0);
+    m_stepTerms.clear();
+    m_steps.clear();
     m_radiusBound = std::fabs(params.ionRadius) + std::fabs(params.ionAmplitude) + ReachMargin;
     m_growthBound = std::fabs(params.ionAmplitude * params.ionFrequency) * (1.0 + 1e-9);
     m_prepared = false;
@@ -140,31 +144,43 @@ ElectronStep::IonTerms ElectronStep::termsOf(const IonTerms &ion, double r1, dou
     return IonTerms{ion.x, ion.y, ion.phase, r1 * r1, rate * rate, (r2 - r1) * (2.0 * r1) / dt};
 }
 
-void ElectronStep::begin(double t0, double dt)
+void ElectronStep::begin(double t0, double dt, int steps)
 {
-    // The radius at this step's start was computed, from the same time, as the last step's end.
-    const bool continues = m_prepared && t0 == m_endTime;
-    for (size_t k = 0; k < m_ions.size(); ++k) {
-        IonTerms &ion = m_ions[k];
-        const double r1 = continues ? m_endRadii[k] : radiusAt(ion.phase, t0);
-        const double r2 = radiusAt(ion.phase, t0 + dt);
-        ion = termsOf(ion, r1, r2, dt);
-        m_endRadii[k] = r2;
+    const size_t ionCount = m_ions.size();
+    m_stepTerms.resize(size_t(steps) * ionCount);
+    m_steps.resize(size_t(steps));
+    for (int k = 0; k < steps; ++k) {
+        // The radius at a step's start was computed, from the same time, as the last step's end.
+        const bool continues = m_prepared && t0 == m_endTime;
+        IonTerms *const terms = m_stepTerms.data() + size_t(k) * ionCount;
+        for (size_t i = 0; i < ionCount; ++i) {
+            const IonTerms &ion = m_ions[i];
+            const double r1 = continues ? m_endRadii[i] : radiusAt(ion.phase, t0);
+            const double r2 = radiusAt(ion.phase, t0 + dt);
+            terms[i] = termsOf(ion, r1, r2, dt);
+            m_endRadii[i] = r2;
+        }
+        m_steps[size_t(k)] = PreparedStep{Interval{t0, dt, dt + DBL_EPSILON}, terms};
+        m_endTime = t0 + dt;
+        m_prepared = true;
+        t0 = m_endTime;
     }
-    m_stepInterval = Interval{t0, dt, dt + DBL_EPSILON};
     m_noEvent = Collision();
     m_noEvent.interval = dt;
     // For a step of (almost) -DBL_EPSILON the reach would round badly; no wall is skipped then.
-    const double latest = m_stepInterval.latestEventTime;
+    const double latest = dt + DBL_EPSILON;
     const bool tinyReach = latest > 0.0 && latest < DBL_EPSILON;
     m_wallReach = tinyReach ? HUGE_VAL : 2.0 * latest;
-    m_endTime = t0 + dt;
-    m_prepared = true;
+}
+
+int ElectronStep::longestPreparation() const
+{
+    return int(std::max(size_t(1), MostPreparedTerms / std::max(m_ions.size(), size_t(1))));
 }
 
 Collision ElectronStep::findEvent(const Electron &electron) const
 {
-    return earliestEvent(electron);
+    return earliestEvent(electron, m_steps.front());
 }
 
 // Contact of the moving point with the circle whose radius changes linearly over the
@@ -184,10 +200,11 @@ inline ElectronStep::Roots ElectronStep::rootsOf(const Electron &e, double speed
     return Roots{(-b - m) / (2.0 * a), (m - b) / (2.0 * a)};
 }
 
-inline bool ElectronStep::rootInStep(const Electron &e, double speedSquared, const IonTerms &ion) const
+inline bool ElectronStep::rootInStep(const Electron &e, double speedSquared, const IonTerms &ion,
+                                     const Interval &interval)
 {
     const Roots roots = rootsOf(e, speedSquared, ion);
-    return liesIn(m_stepInterval, roots.s0) | liesIn(m_stepInterval, roots.s1);
+    return liesIn(interval, roots.s0) | liesIn(interval, roots.s1);
 }
 
 // Every disc lies inside its own cell, and the free-flight segment over dt inside the
@@ -229,7 +246,7 @@ inline void ElectronStep::findIonCollisions(const Electron &e, const CellSpan &s
 // The tests below reject almost every wall and centre with a few multiplications; only a
 // wall within reach and a centre with a root inside the step go on to the functions that
 // accept events.
-Collision ElectronStep::earliestEvent(const Electron &e) const
+Collision ElectronStep::earliestEvent(const Electron &e, const PreparedStep &step) const
 {
     Collision event = m_noEvent;
     for (const Wall &wall : m_walls) {
@@ -238,12 +255,12 @@ Collision ElectronStep::earliestEvent(const Electron &e) const
         // A wall at least twice as far as the electron flies until dt + DBL_EPSILON gives
         // s > dt + DBL_EPSILON even after rounding.
         if (!(std::fabs(distance) >= std::fabs(d) * m_wallReach))
-            findWallCollision(e, wall, d, distance, m_stepInterval, event);
+            findWallCollision(e, wall, d, distance, step.interval, event);
     }
     if (m_ions.empty())
         return event;
-    const IonTerms *const ions = m_ions.data();
-    findIonCollisions(e, cellsOf(e, m_stepInterval.dt), m_stepInterval,
+    const IonTerms *const ions = step.ions;
+    findIonCollisions(e, cellsOf(e, step.interval.dt), step.interval,
                       [ions](size_t index) { return ions + index; }, event);
     return event;
 }
@@ -310,7 +327,7 @@ inline bool ElectronStep::outOfReach(const Electron &e, const IonTerms &ion, siz
 // the same values up to the sign of a zero, which neither the magnitudes nor a zero
 // distance (never an event) can feel. Where a term 0 v or 0 y is not a number the side
 // gives no event anyway. A distance below zero is taken as within reach.
-inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) const
+inline bool ElectronStep::mayMeetEvent(const Electron &e, const PreparedStep &step, double xe, double ye) const
 {
     if (!sideAheadBeyond(e.x, e.vx, m_walls[3].c, m_walls[1].c, std::fabs(e.vx) * m_wallReach))
         return true;
@@ -322,14 +339,15 @@ inline bool ElectronStep::mayMeetEvent(const Electron &e, double xe, double ye) 
     const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);
     const double speedSquared = e.vx * e.vx + e.vy * e.vy;
     if (liesInCell(xe, &m_columnBounds[size_t(column)]) & liesInCell(ye, &m_rowBounds[size_t(row)]))
-        return rootInStep(e, speedSquared, m_ions[size_t(column) + size_t(row) * size_t(m_params.ionColumns)]);
+        return rootInStep(e, speedSquared, step.ions[size_t(column) + size_t(row) * size_t(m_params.ionColumns)],
+                          step.interval);
 
-    const CellSpan span = cellsOf(e, m_stepInterval.dt);
+    const CellSpan span = cellsOf(e, step.interval.dt);
     const size_t columns = size_t(m_params.ionColumns);
-    const IonTerms *const ions = m_ions.data();
+    const IonTerms *const ions = step.ions;
     for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += columns) {
         for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
-            if (rootInStep(e, speedSquared, ions[index]))
+            if (rootInStep(e, speedSquared, ions[index], step.interval))
                 return true;
         }
     }
@@ -406,15 +424,15 @@ inline void ElectronStep::keepInsideBox(Electron &e, EventCounts &counts) const
     foldIntoRange(e.y, e.vy, m_height, counts.wallReflections);
 }
 
-inline void ElectronStep::advance(Electron &e, EventCounts &counts) const
+inline void ElectronStep::advance(Electron &e, const PreparedStep &step, EventCounts &counts) const
 {
-    const double xe = e.x + e.vx * m_stepInterval.dt;
-    const double ye = e.y + e.vy * m_stepInterval.dt;
-    if (m_screened && !mayMeetEvent(e, xe, ye)) {
+    const double xe = e.x + e.vx * step.interval.dt;
+    const double ye = e.y + e.vy * step.interval.dt;
+    if (m_screened && !mayMeetEvent(e, step, xe, ye)) {
         e.x = xe;
         e.y = ye;
     } else {
-        advanceToEvent(e, counts);
+        advanceToEvent(e, step, counts);
     }
     keepInsideBox(e, counts);
 }
@@ -422,33 +440,35 @@ inline void ElectronStep::advance(Electron &e, EventCounts &counts) const
 void ElectronStep::advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const
 {
     EventCounts local;
-    for (Electron *e = first; e != last; ++e)
-        advance(*e, local);
+    for (const PreparedStep &step : m_steps) {
+        for (Electron *e = first; e != last; ++e)
+            advance(*e, step, local);
+    }
     counts += local;
 }
 
 void ElectronStep::advanceElectron(Electron &electron, EventCounts &counts) const
 {
-    advance(electron, counts);
+    advance(electron, m_steps.front(), counts);
 }
 
 void ElectronStep::advanceElectron(Electron &electron) const
 {
     EventCounts ignored;
-    advance(electron, ignored);
+    advance(electron, m_steps.front(), ignored);
 }
 
-void ElectronStep::advanceToEvent(Electron &e, EventCounts &counts) const
+void ElectronStep::advanceToEvent(Electron &e, const PreparedStep &step, EventCounts &counts) const
 {
-    const Collision event = earliestEvent(e);
+    const Collision event = earliestEvent(e, step);
     if (event.none) {
-        e.x = e.x + e.vx * m_stepInterval.dt;
-        e.y = e.y + e.vy * m_stepInterval.dt;
+        e.x = e.x + e.vx * step.interval.dt;
+        e.y = e.y + e.vy * step.interval.dt;
         return;
     }
     applyEvent(e, event, counts);
-    const double rest = m_stepInterval.dt - event.time;
-    const double t1 = m_stepInterval.t0 + event.time;
+    const double rest = step.interval.dt - event.time;
+    const double t1 = step.interval.t0 + event.time;
     if (restMayMeetEvent(e, t1, rest, event)) {
         flyRestWithEvents(e, event, t1, rest, counts);
     } else {

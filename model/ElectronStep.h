@@ -18,10 +18,11 @@
 // flies the rest unchecked. An electron that the step would carry out of the box is then
 // reflected at the wall it crossed.
 //
-// setUp() takes a fresh model's geometry, begin() prepares one step, advanceElectron() then
-// moves electrons over it and counts the events it applies. Nothing is allocated after
-// setUp(), and moving electrons changes nothing in the step, so separate ranges of electrons
-// can be moved over one prepared step at the same time.
+// setUp() takes a fresh model's geometry, begin() prepares one step or several that follow
+// each other, advanceElectrons() then moves electrons over them and counts the events it
+// applies. Only a begin() with more steps than any before allocates, and moving electrons
+// changes nothing in the steps, so separate ranges of electrons can be moved over the same
+// prepared steps at the same time.
 class ElectronStep
 {
 public:
@@ -30,14 +31,25 @@ public:
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
     // Prepares the step from model time t0 over the interval dt.
-    void begin(double t0, double dt);
+    void begin(double t0, double dt) { begin(t0, dt, 1); }
+    // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
+    // before ends, t + dt; every step is the same, bit for bit, as one prepared on its own.
+    void begin(double t0, double dt, int steps);
+    int preparedSteps() const { return int(m_steps.size()); }
+    // The model time at the end of the last prepared step.
+    double endTime() const { return m_endTime; }
+    // The most steps one begin() should prepare, so that their centres' terms take a few
+    // megabytes at most; at least 1.
+    int longestPreparation() const;
 
-    // The earliest event of the electron in the prepared step; none is true if there is none.
-    // A wall reflects only an electron that moves out of the box through it.
+    // The earliest event of the electron in the first prepared step; none is true if there is
+    // none. A wall reflects only an electron that moves out of the box through it.
     Collision findEvent(const Electron &electron) const;
+    // Moves the electron over the first prepared step.
     void advanceElectron(Electron &electron) const;
     void advanceElectron(Electron &electron, EventCounts &counts) const;
-    // Moves the electrons from first up to last and adds their events to counts.
+    // Moves the electrons from first up to last over every prepared step in turn and adds
+    // their events to counts.
     void advanceElectrons(Electron *first, Electron *last, EventCounts &counts) const;
 
 private:
@@ -64,6 +76,12 @@ private:
     {
         double s0;
         double s1;
+    };
+    // A prepared step: its interval and the terms of its centres, in the order of the grid.
+    struct PreparedStep
+    {
+        Interval interval;
+        const IonTerms *ions;
     };
     // The centres the free-flight segment may touch: rows of rowLength + 1 centres, the first
     // starting at firstIndex, the last at lastIndex.
@@ -93,9 +111,10 @@ private:
                            IonTermsOf ionTerms, Collision &event) const;
 
     static Roots rootsOf(const Electron &electron, double speedSquared, const IonTerms &ion);
-    bool rootInStep(const Electron &electron, double speedSquared, const IonTerms &ion) const;
+    static bool rootInStep(const Electron &electron, double speedSquared, const IonTerms &ion,
+                           const Interval &interval);
     CellSpan cellsOf(const Electron &electron, double dt) const;
-    Collision earliestEvent(const Electron &electron) const;
+    Collision earliestEvent(const Electron &electron, const PreparedStep &step) const;
     // The same search over an interval of its own that starts at the event last; a centre
     // that cannot be reached in it is passed over before its radii are computed.
     Collision earliestEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
@@ -103,9 +122,9 @@ private:
                     const Collision &last) const;
     // False only where earliestEvent() finds no event, with fewer operations; (xe, ye) is the
     // free flight's end point.
-    bool mayMeetEvent(const Electron &electron, double xe, double ye) const;
-    void advance(Electron &electron, EventCounts &counts) const;
-    void advanceToEvent(Electron &electron, EventCounts &counts) const;
+    bool mayMeetEvent(const Electron &electron, const PreparedStep &step, double xe, double ye) const;
+    void advance(Electron &electron, const PreparedStep &step, EventCounts &counts) const;
+    void advanceToEvent(Electron &electron, const PreparedStep &step, EventCounts &counts) const;
     void applyEvent(Electron &electron, const Collision &event, EventCounts &counts) const;
     // last is the event that left the rest dt1 from model time t1.
     void flyRestWithEvents(Electron &electron, Collision last, double t1, double dt1, EventCounts &counts) const;
@@ -120,10 +139,11 @@ private:
     double m_lastColumn = 0.0;  // ionColumns - 1 and ionRows - 1, the highest cells
     double m_lastRow = 0.0;
     Wall m_walls[4];
-    std::vector<IonTerms> m_ions;
+    std::vector<IonTerms> m_ions;    // the centres' places and phases; terms of no interval
     std::vector<double> m_endRadii;  // radii at the end of the last prepared step
-    Interval m_stepInterval{0.0, 0.0, 0.0};  // the prepared step
-    Collision m_noEvent;             // the search's start in the prepared step: no event yet
+    std::vector<IonTerms> m_stepTerms;     // the centres' terms over each prepared step in turn
+    std::vector<PreparedStep> m_steps;
+    Collision m_noEvent;             // the search's start in a prepared step: no event yet
     double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
     double m_radiusBound = 0.0;      // above every radius a centre can have, |R0| + |A|
     double m_growthBound = 0.0;      // above every rate of change of a radius, |A omega|

@@ -94,15 +94,20 @@ void Simulation::buildWalls()
         m_walls[k] = Wall::through(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
 }
 
-void Simulation::advance(double dt)
+void Simulation::advance(double dt, int steps)
 {
-    const double t0 = m_time;
-    m_step.begin(t0, dt);
-    if (m_pool)
-        advanceInParts();
-    else
-        m_step.advanceElectrons(m_electrons.data(), m_electrons.data() + m_electrons.size(), m_counts);
-    m_time = t0 + dt;
+    if (steps < 1)
+        return;
+    for (int done = 0; done < steps;) {
+        const int preparation = std::min(steps - done, m_step.longestPreparation());
+        m_step.begin(m_time, dt, preparation);
+        if (m_pool)
+            advanceInParts();
+        else
+            m_step.advanceElectrons(m_electrons.data(), m_electrons.data() + m_electrons.size(), m_counts);
+        m_time = m_step.endTime();
+        done += preparation;
+    }
     emit advanced();
 }
 
@@ -117,20 +122,25 @@ void Simulation::setThreadCount(int n)
     m_threadCount = n;
 }
 
-// The threads take contiguous blocks of electrons in turn, each thread with counts of its own,
-// so that a thread slowed down by other programs holds up the step by one block at most; the
-// electrons do not interact, so the split changes no result.
+// The threads take contiguous blocks of electrons in turn, each over every prepared step, so
+// that a thread slowed down by other programs holds up the others by one block at most; the
+// electrons do not interact, so the split changes no result. A block carries about a
+// thousand electron steps, and at least 64 electrons, which keeps apart the cache lines that
+// threads write. Each thread counts on its own and adds its counts once at the end.
 void Simulation::advanceInParts()
 {
-    constexpr size_t BlockSize = 1024;
+    constexpr size_t BlockSteps = 1024;
+    constexpr size_t LeastBlock = 64;
+    const size_t blockSize = std::max(LeastBlock, BlockSteps / size_t(m_step.preparedSteps()));
     m_partCounts.assign(size_t(m_threadCount), EventCounts());
     Electron *const electrons = m_electrons.data();
     const size_t count = m_electrons.size();
     std::atomic<size_t> nextBlock{0};
     m_pool->run([&](int part) {
-        EventCounts &counts = m_partCounts[size_t(part)];
-        for (size_t first = nextBlock.fetch_add(BlockSize); first < count; first = nextBlock.fetch_add(BlockSize))
-            m_step.advanceElectrons(electrons + first, electrons + std::min(first + BlockSize, count), counts);
+        EventCounts counts;
+        for (size_t first = nextBlock.fetch_add(blockSize); first < count; first = nextBlock.fetch_add(blockSize))
+            m_step.advanceElectrons(electrons + first, electrons + std::min(first + blockSize, count), counts);
+        m_partCounts[size_t(part)] += counts;
     });
     for (const EventCounts &counts : m_partCounts)
         m_counts += counts;

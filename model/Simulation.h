@@ -30,7 +30,10 @@ public:
     void setParams(const SimulationParams &params);
     // Moves every electron on by dt of model time (up to ElectronStep::MaxEventsPerStep events
     // each); emits advanced().
-    void advance(double dt);
+    void advance(double dt) { advance(dt, 1); }
+    // The same, bit for bit, as that many calls of advance(dt), but emits advanced() once;
+    // the threads meet once for many steps instead of once a step. Nothing for steps < 1.
+    void advance(double dt, int steps);
 
     const SimulationParams &params() const { return m_params; }
     double time() const { return m_time; }

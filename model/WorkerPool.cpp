@@ -5,9 +5,19 @@
 namespace {
 
 constexpr std::chrono::microseconds AwakeWait{500};
+constexpr int PausesBetweenYields = 64;
+
+// Tells the processor that this is a wait loop: a core shared by two threads then leaves
+// nearly all of itself to the other one.
+inline void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 // Polls the condition for at most AwakeWait, giving the core to any other thread that waits
-// for it in between; whether the condition came true.
+// for it now and then; whether the condition came true.
 template <typename Condition>
 bool pollFor(Condition condition)
 {
@@ -15,6 +25,8 @@ bool pollFor(Condition condition)
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
+        for (int k = 0; k < PausesBetweenYields && !condition(); ++k)
+            pause();
         std::this_thread::yield();
     }
     return true;

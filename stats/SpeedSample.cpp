@@ -27,8 +27,11 @@ SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
                          quint64 centreCollisions, quint64 wallReflections)
     : m_row{time, 0.0, 0.0, 0.0, 0.0, centreCollisions, wallReflections}
 {
-    summarise(electrons);
-    count(electrons);
+    // The speeds of the last sample on this thread: their room is allocated once.
+    thread_local std::vector<double> speeds;
+    speeds.resize(electrons.size());
+    summarise(electrons, speeds.data());
+    count(speeds);
 }
 
 bool SpeedSample::isDue(double time, double lastTime, double interval)
@@ -36,7 +39,7 @@ bool SpeedSample::isDue(double time, double lastTime, double interval)
     return time - lastTime >= interval - HalfStep;
 }
 
-void SpeedSample::summarise(const std::vector<Electron> &electrons)
+void SpeedSample::summarise(const std::vector<Electron> &electrons, double *speeds)
 {
     double lowest = std::sqrt(speedSquaredOf(electrons.front()));
     double highest = lowest;
@@ -45,6 +48,7 @@ void SpeedSample::summarise(const std::vector<Electron> &electrons)
     for (const Electron &electron : electrons) {
         const double speedSquared = speedSquaredOf(electron);
         const double speed = std::sqrt(speedSquared);
+        *speeds++ = speed;
         lowest = std::min(lowest, speed);
         highest = std::max(highest, speed);
         sum += speed;
@@ -57,16 +61,24 @@ void SpeedSample::summarise(const std::vector<Electron> &electrons)
     m_row.rms = std::sqrt(sumOfSquares / count);
 }
 
-// The bin arithmetic of the histogram's data set, so that the panel shows these counts.
-void SpeedSample::count(const std::vector<Electron> &electrons)
+// The bin arithmetic of the histogram's data set, so that the panel shows these counts. Four
+// sets of counts, added up at the end, let speeds that fall into one bin be counted without
+// each waiting for the one before.
+void SpeedSample::count(const std::vector<double> &speeds)
 {
+    constexpr size_t Ways = 4;
+    std::array<Counts, Ways> counts{};
     const double lower = binsLower();
     const double span = binsUpper() - lower;
-    for (const Electron &electron : electrons) {
-        const double position = (std::sqrt(speedSquaredOf(electron)) - lower) * BinCount / span;
+    for (size_t i = 0; i < speeds.size(); ++i) {
+        const double position = (speeds[i] - lower) * BinCount / span;
         if (!(position >= 0.0))  // a speed that overflowed has no bin
             continue;
         // Rounding can carry the highest speed onto the top edge.
-        ++m_counts[size_t(std::min(position, BinCount - 1.0))];
+        ++counts[i % Ways][size_t(std::min(position, BinCount - 1.0))];
+    }
+    for (const Counts &way : counts) {
+        for (size_t bin = 0; bin < size_t(BinCount); ++bin)
+            m_counts[bin] += way[bin];
     }
 }

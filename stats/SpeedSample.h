@@ -35,8 +35,9 @@ public:
     const Counts &counts() const { return m_counts; }
 
 private:
-    void summarise(const std::vector<Electron> &electrons);
-    void count(const std::vector<Electron> &electrons);
+    // Also puts each electron's speed into speeds.
+    void summarise(const std::vector<Electron> &electrons, double *speeds);
+    void count(const std::vector<double> &speeds);
 
     SampleRow m_row;
     Counts m_counts{};

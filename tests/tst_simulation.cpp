@@ -64,6 +64,8 @@ private slots:
 
     void threadsGiveTheSameResult_data();
     void threadsGiveTheSameResult();
+    void manyStepsAtOnceGiveTheSameResult_data();
+    void manyStepsAtOnceGiveTheSameResult();
     void everyWallReflectionTurnsTheVelocity();
     void countsStartAfreshAtEverySetUp();
 };
@@ -340,6 +342,52 @@ void TestSimulation::threadsGiveTheSameResult()
     single.advance(Tick);
     split.advance(Tick);
     QCOMPARE(QByteArray::number(stateHash(split), 16), QByteArray::number(stateHash(single), 16));
+}
+
+// Steps made many at a time, on one thread or several, and in more than one preparation
+// where the grid is large (40 x 30 centres take 54 steps at most in one).
+void TestSimulation::manyStepsAtOnceGiveTheSameResult_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("stepsAtOnce");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("12x10 at 34.5, 60 at once") << pageParams(12, 10, 34.5, 3000) << 1 << 60 << 3;
+    QTest::newRow("12x10 at 34.5, 60 at once, 4 threads") << pageParams(12, 10, 34.5, 3000) << 4 << 60 << 3;
+    QTest::newRow("12x10 at 64.5, 7 at once, 3 threads") << pageParams(12, 10, 64.5, 1000) << 3 << 7 << 20;
+    QTest::newRow("40x30 at 34.5, 60 at once") << pageParams(40, 30, 34.5, 2000) << 1 << 60 << 2;
+    QTest::newRow("40x30 at 34.5, 60 at once, 3 threads") << pageParams(40, 30, 34.5, 2000) << 3 << 60 << 2;
+    QTest::newRow("5 electrons, 7 threads") << pageParams(6, 5, 34.5, 5) << 7 << 100 << 6;
+}
+
+void TestSimulation::manyStepsAtOnceGiveTheSameResult()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(int, threads);
+    QFETCH(int, stepsAtOnce);
+    QFETCH(int, calls);
+    Simulation single(params, nullptr);
+    Simulation atOnce(params, nullptr);
+    atOnce.setThreadCount(threads);
+    QSignalSpy advanced(&atOnce, SIGNAL(advanced()));
+    for (int call = 0; call < calls; ++call) {
+        for (int k = 0; k < stepsAtOnce; ++k)
+            single.advance(Tick);
+        atOnce.advance(Tick, stepsAtOnce);
+        QCOMPARE(QByteArray::number(stateHash(atOnce), 16), QByteArray::number(stateHash(single), 16));
+        QVERIFY(atOnce.time() == single.time());
+    }
+    QCOMPARE(advanced.count(), calls);
+    QCOMPARE(atOnce.centreCollisions(), single.centreCollisions());
+    QCOMPARE(atOnce.wallReflections(), single.wallReflections());
+
+    // Single steps go on from there as before.
+    single.advance(Tick);
+    atOnce.advance(Tick);
+    QCOMPARE(QByteArray::number(stateHash(atOnce), 16), QByteArray::number(stateHash(single), 16));
+    atOnce.advance(Tick, 0);
+    QCOMPARE(advanced.count(), calls + 1);
+    QVERIFY(atOnce.time() == single.time());
 }
 
 // Centres of radius 0 scatter nothing; in a box that an electron crosses in no less than one
