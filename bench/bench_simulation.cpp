@@ -61,12 +61,14 @@ void advanceStepLate(benchmark::State &state)
 }
 
 // A large gas at the start-up record split over threads; args: threads, units of model time
-// per run. Each iteration is one run from a fresh set-up, timed by the clock on the wall.
+// per run, steps per call of advance() (1 as the page makes them, 60 as a batch run between
+// samples). Each iteration is one run from a fresh set-up, timed by the clock on the wall.
 void advanceManyElectrons(benchmark::State &state)
 {
     constexpr unsigned ManyElectrons = 100000;
     const auto threads = int(state.range(0));
     const auto ticks = state.range(1) * 60;
+    const auto stepsAtOnce = int(state.range(2));
     SimulationParams params = pageParams(12, 10, 64.5);
     params.electronCount = ManyElectrons;
     Simulation simulation(params, nullptr);
@@ -75,8 +77,8 @@ void advanceManyElectrons(benchmark::State &state)
         state.PauseTiming();
         simulation.setParams(params);
         state.ResumeTiming();
-        for (int64_t tick = 0; tick < ticks; ++tick)
-            simulation.advance(1.0 / 60.0);
+        for (int64_t tick = 0; tick < ticks; tick += stepsAtOnce)
+            simulation.advance(1.0 / 60.0, stepsAtOnce);
         benchmark::DoNotOptimize(simulation.electrons().data());
     }
     state.counters["per_step"] = benchmark::Counter(double(state.iterations()) * double(ticks),
@@ -111,9 +113,11 @@ BENCHMARK(advanceStepLate)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceManyElectrons)
-    ->ArgNames({"threads", "time"})
-    ->Args({1, 10})
-    ->Args({15, 10})
+    ->ArgNames({"threads", "time", "at_once"})
+    ->Args({1, 10, 1})
+    ->Args({15, 10, 1})
+    ->Args({1, 10, 60})
+    ->Args({15, 10, 60})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(setUp)->Unit(benchmark::kMillisecond);

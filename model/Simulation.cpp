@@ -124,22 +124,35 @@ void Simulation::setThreadCount(int n)
 
 // The threads take contiguous blocks of electrons in turn, each over every prepared step, so
 // that a thread slowed down by other programs holds up the others by one block at most; the
-// electrons do not interact, so the split changes no result. A block carries about a
-// thousand electron steps, and at least 64 electrons, which keeps apart the cache lines that
-// threads write. Each thread counts on its own and adds its counts once at the end.
+// electrons do not interact, so the split changes no result. Each block is a share of the
+// electrons still left, so that the blocks shrink towards the end of the steps and the
+// threads finish close together; it carries at least about a thousand electron steps and 64
+// electrons, which keeps apart the cache lines that threads write. Each thread counts on its
+// own and adds its counts once at the end.
 void Simulation::advanceInParts()
 {
-    constexpr size_t BlockSteps = 1024;
+    constexpr size_t LeastBlockSteps = 1024;
     constexpr size_t LeastBlock = 64;
-    const size_t blockSize = std::max(LeastBlock, BlockSteps / size_t(m_step.preparedSteps()));
+    constexpr size_t SharesPerThread = 4;
+    const size_t leastBlock = std::max(LeastBlock, LeastBlockSteps / size_t(m_step.preparedSteps()));
+    const size_t shares = size_t(m_threadCount) * SharesPerThread;
     m_partCounts.assign(size_t(m_threadCount), EventCounts());
     Electron *const electrons = m_electrons.data();
     const size_t count = m_electrons.size();
     std::atomic<size_t> nextBlock{0};
     m_pool->run([&](int part) {
         EventCounts counts;
-        for (size_t first = nextBlock.fetch_add(blockSize); first < count; first = nextBlock.fetch_add(blockSize))
-            m_step.advanceElectrons(electrons + first, electrons + std::min(first + blockSize, count), counts);
+        size_t first = nextBlock.load();
+        for (;;) {
+            size_t size = 0;
+            do {
+                size = std::max(leastBlock, (count - std::min(first, count)) / shares);
+            } while (!nextBlock.compare_exchange_weak(first, first + size));
+            if (first >= count)
+                break;
+            m_step.advanceElectrons(electrons + first, electrons + std::min(first + size, count), counts);
+            first = nextBlock.load();
+        }
         m_partCounts[size_t(part)] += counts;
     });
     for (const EventCounts &counts : m_partCounts)
