@@ -146,31 +146,44 @@ ElectronStep::IonTerms ElectronStep::termsOf(const IonTerms &ion, double r1, dou
 
 void ElectronStep::begin(double t0, double dt, int steps)
 {
-    const size_t ionCount = m_ions.size();
-    m_stepTerms.resize(size_t(steps) * ionCount);
+    planSteps(t0, dt, steps);
+    prepareCentres(0, m_ions.size());
+}
+
+void ElectronStep::planSteps(double t0, double dt, int steps)
+{
+    // The radius at a step's start was computed, from the same time, as the last step's end.
+    m_continues = m_prepared && t0 == m_endTime;
+    m_stepTerms.resize(size_t(steps) * m_ions.size());
     m_steps.resize(size_t(steps));
-    for (int k = 0; k < steps; ++k) {
-        // The radius at a step's start was computed, from the same time, as the last step's end.
-        const bool continues = m_prepared && t0 == m_endTime;
-        IonTerms *const terms = m_stepTerms.data() + size_t(k) * ionCount;
-        for (size_t i = 0; i < ionCount; ++i) {
-            const IonTerms &ion = m_ions[i];
-            const double r1 = continues ? m_endRadii[i] : radiusAt(ion.phase, t0);
-            const double r2 = radiusAt(ion.phase, t0 + dt);
-            terms[i] = termsOf(ion, r1, r2, dt);
-            m_endRadii[i] = r2;
-        }
-        m_steps[size_t(k)] = PreparedStep{Interval{t0, dt, dt + DBL_EPSILON}, terms};
+    for (size_t k = 0; k < size_t(steps); ++k) {
+        m_steps[k] = PreparedStep{Interval{t0, dt, dt + DBL_EPSILON}, m_stepTerms.data() + k * m_ions.size()};
         m_endTime = t0 + dt;
-        m_prepared = true;
         t0 = m_endTime;
     }
+    m_prepared = true;
     m_noEvent = Collision();
     m_noEvent.interval = dt;
     // For a step of (almost) -DBL_EPSILON the reach would round badly; no wall is skipped then.
     const double latest = dt + DBL_EPSILON;
     const bool tinyReach = latest > 0.0 && latest < DBL_EPSILON;
     m_wallReach = tinyReach ? HUGE_VAL : 2.0 * latest;
+}
+
+void ElectronStep::prepareCentres(size_t first, size_t last)
+{
+    const size_t ionCount = m_ions.size();
+    for (size_t i = first; i < last; ++i) {
+        const IonTerms &ion = m_ions[i];
+        double r1 = m_continues ? m_endRadii[i] : radiusAt(ion.phase, m_steps.front().interval.t0);
+        for (size_t k = 0; k < m_steps.size(); ++k) {
+            const Interval &interval = m_steps[k].interval;
+            const double r2 = radiusAt(ion.phase, interval.t0 + interval.dt);
+            m_stepTerms[k * ionCount + i] = termsOf(ion, r1, r2, interval.dt);
+            r1 = r2;
+        }
+        m_endRadii[i] = r1;
+    }
 }
 
 int ElectronStep::longestPreparation() const

@@ -35,6 +35,12 @@ public:
     // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
     // before ends, t + dt; every step is the same, bit for bit, as one prepared on its own.
     void begin(double t0, double dt, int steps);
+    // begin() in two parts: the steps' times, then the terms of the centres from first up to
+    // last over those steps, which separate ranges of centres may compute at the same time.
+    // Every centre's terms must be computed before electrons move.
+    void planSteps(double t0, double dt, int steps);
+    void prepareCentres(size_t first, size_t last);
+    size_t centreCount() const { return m_ions.size(); }
     int preparedSteps() const { return int(m_steps.size()); }
     // The model time at the end of the last prepared step.
     double endTime() const { return m_endTime; }
@@ -153,6 +159,7 @@ private:
     std::vector<double> m_columnBounds;
     std::vector<double> m_rowBounds;
     double m_endTime = 0.0;
+    bool m_continues = false;  // whether the first planned step starts where the last prepared one ended
 };
 
 #endif // ELECTRONSTEP_H

@@ -100,11 +100,13 @@ void Simulation::advance(double dt, int steps)
         return;
     for (int done = 0; done < steps;) {
         const int preparation = std::min(steps - done, m_step.longestPreparation());
-        m_step.begin(m_time, dt, preparation);
-        if (m_pool)
+        if (m_pool) {
+            prepareInParts(m_time, dt, preparation);
             advanceInParts();
-        else
+        } else {
+            m_step.begin(m_time, dt, preparation);
             m_step.advanceElectrons(m_electrons.data(), m_electrons.data() + m_electrons.size(), m_counts);
+        }
         m_time = m_step.endTime();
         done += preparation;
     }
@@ -120,6 +122,25 @@ void Simulation::setThreadCount(int n)
     if (n > 1)
         m_pool = std::make_unique<WorkerPool>(n);
     m_threadCount = n;
+}
+
+// The centres' terms over the steps, shared out in ranges of centres where there are enough
+// of them to be worth the threads' meeting.
+void Simulation::prepareInParts(double t0, double dt, int steps)
+{
+    constexpr size_t LeastTermsToShare = 4096;
+    m_step.planSteps(t0, dt, steps);
+    const size_t centres = m_step.centreCount();
+    if (centres * size_t(steps) < LeastTermsToShare) {
+        m_step.prepareCentres(0, centres);
+        return;
+    }
+    const size_t rangeSize = (centres + 4 * size_t(m_threadCount) - 1) / (4 * size_t(m_threadCount));
+    std::atomic<size_t> nextRange{0};
+    m_pool->run([&](int) {
+        for (size_t first = nextRange.fetch_add(rangeSize); first < centres; first = nextRange.fetch_add(rangeSize))
+            m_step.prepareCentres(first, std::min(first + rangeSize, centres));
+    });
 }
 
 // The threads take contiguous blocks of electrons in turn, each over every prepared step, so

@@ -62,6 +62,7 @@ private:
     void shufflePhases();
     void placeElectrons();
     void buildWalls();
+    void prepareInParts(double t0, double dt, int steps);
     void advanceInParts();
 
     SimulationParams m_params;
