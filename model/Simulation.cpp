@@ -11,6 +11,19 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+// Work shared out over threads comes in about this many pieces per thread.
+constexpr size_t SharesPerThread = 4;
+
+// Takes the next block of the items up to count from the counter next: a share of those still
+// left, at least least items. Returns the block's first item, count or more once none is left.
+size_t takeBlock(std::atomic<size_t> &next, size_t count, size_t shares, size_t least, size_t &size)
+{
+    size_t first = next.load();
+    do {
+        size = std::max(least, (count - std::min(first, count)) / shares);
+    } while (!next.compare_exchange_weak(first, first + size));
+    return first;
+}
 
 } // namespace
 
@@ -135,7 +148,8 @@ void Simulation::prepareInParts(double t0, double dt, int steps)
         m_step.prepareCentres(0, centres);
         return;
     }
-    const size_t rangeSize = (centres + 4 * size_t(m_threadCount) - 1) / (4 * size_t(m_threadCount));
+    const size_t shares = size_t(m_threadCount) * SharesPerThread;
+    const size_t rangeSize = (centres + shares - 1) / shares;
     std::atomic<size_t> nextRange{0};
     m_pool->run([&](int) {
         for (size_t first = nextRange.fetch_add(rangeSize); first < centres; first = nextRange.fetch_add(rangeSize))
@@ -154,7 +168,6 @@ void Simulation::advanceInParts()
 {
     constexpr size_t LeastBlockSteps = 1024;
     constexpr size_t LeastBlock = 64;
-    constexpr size_t SharesPerThread = 4;
     const size_t leastBlock = std::max(LeastBlock, LeastBlockSteps / size_t(m_step.preparedSteps()));
     const size_t shares = size_t(m_threadCount) * SharesPerThread;
     m_partCounts.assign(size_t(m_threadCount), EventCounts());
@@ -163,17 +176,10 @@ void Simulation::advanceInParts()
     std::atomic<size_t> nextBlock{0};
     m_pool->run([&](int part) {
         EventCounts counts;
-        size_t first = nextBlock.load();
-        for (;;) {
-            size_t size = 0;
-            do {
-                size = std::max(leastBlock, (count - std::min(first, count)) / shares);
-            } while (!nextBlock.compare_exchange_weak(first, first + size));
-            if (first >= count)
-                break;
+        size_t size = 0;
+        for (size_t first = takeBlock(nextBlock, count, shares, leastBlock, size); first < count;
+             first = takeBlock(nextBlock, count, shares, leastBlock, size))
             m_step.advanceElectrons(electrons + first, electrons + std::min(first + size, count), counts);
-            first = nextBlock.load();
-        }
         m_partCounts[size_t(part)] += counts;
     });
     for (const EventCounts &counts : m_partCounts)
