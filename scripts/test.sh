@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 jobs=$(nproc)
-screen="-screen 0 1280x1024x24 +extension GLX"
+# -noreset: by default the server resets whenever its last client leaves, and a test that
+# connects again during the reset is refused.
+screen="-noreset -screen 0 1280x1024x24 +extension GLX"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
