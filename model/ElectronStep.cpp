@@ -70,30 +70,47 @@ inline void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, Ev
     keepInsideBox(e, counts);
 }
 
-// The first search uses the step's prepared terms. The rest after an event is searched as a
-// step of its own, up to MaxEventsPerStep events in all, a centre's radii at the rest's ends
-// computed only for one the screen cannot rule out. After the last event the electron flies
-// the rest straight.
+// The first search uses the step's prepared terms. Most electrons it finds an event for have
+// nothing more to meet in the rest of the step.
 void ElectronStep::followEvents(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
 {
-    Interval interval = step.interval;
-    Collision event = firstEvent(e, step);
-    for (int events = 1; !event.none; ++events) {
+    const Collision event = firstEvent(e, step);
+    Interval rest = step.interval;
+    if (!event.none) {
         applyEvent(e, event, counts);
-        interval = intervalFrom(interval.t0 + event.time, interval.dt - event.time);
-        if (events == MaxEventsPerStep || !restMayMeetEvent(e, interval, event))
-            break;
-        const Collision last = event;
+        rest = intervalFrom(rest.t0 + event.time, rest.dt - event.time);
+        if (restMayMeetEvent(e, rest, event)) {
+            followRest(e, rest, event, counts);
+            return;
+        }
+    }
+    e.x = e.x + rest.dt * e.vx;
+    e.y = e.y + rest.dt * e.vy;
+}
+
+// Runs after the event last where the rest of the step may hold another: the rest is
+// searched as a step of its own, and so is each rest after a further event, up to
+// MaxEventsPerStep events in all; a centre's radii at the rest's ends are computed only for
+// one that the screen cannot rule out. After the last event the electron flies straight.
+void ElectronStep::followRest(Electron &e, Interval rest, Collision last, EventCounts &counts) const
+{
+    for (int events = 1; events < MaxEventsPerStep; ++events) {
         CircleTerms terms{};
-        event = earliestEvent(e, interval, [&](size_t index) -> const CircleTerms * {
-            if (m_screen.outOfReach(e, m_centres.centre(index), index, interval, last))
+        last = earliestEvent(e, rest, [&](size_t index) -> const CircleTerms * {
+            if (m_screen.outOfReach(e, m_centres.centre(index), index, rest, last))
                 return nullptr;
-            terms = m_centres.over(index, interval);
+            terms = m_centres.over(index, rest);
             return &terms;
         });
+        if (last.none)
+            break;
+        applyEvent(e, last, counts);
+        rest = intervalFrom(rest.t0 + last.time, rest.dt - last.time);
+        if (!restMayMeetEvent(e, rest, last))
+            break;
     }
-    e.x = e.x + interval.dt * e.vx;
-    e.y = e.y + interval.dt * e.vy;
+    e.x = e.x + rest.dt * e.vx;
+    e.y = e.y + rest.dt * e.vy;
 }
 
 inline Collision ElectronStep::firstEvent(const Electron &e, const CentreTerms::Step &step) const

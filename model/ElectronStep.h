@@ -64,6 +64,7 @@ public:
 private:
     void advance(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followEvents(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
+    void followRest(Electron &electron, Interval rest, Collision last, EventCounts &counts) const;
     Collision firstEvent(const Electron &electron, const CentreTerms::Step &step) const;
     bool restMayMeetEvent(const Electron &electron, const Interval &rest, const Collision &last) const;
     // The search: the earliest event over the interval, with the terms that centreTerms(index)
