@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Electron.h"
+#include "PageSettings.h"
 #include "PlotPicture.h"
 #include "Simulation.h"
 #include "SpeedSample.h"
@@ -35,14 +36,17 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     : m_memoryBytes(memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A)");
-    addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
-    addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
-    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени");
-    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
-    addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
-    addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
+    const SimulationParams page = PageSettings::startUpRecord();
+    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", PageSettings::Grid{page.ionColumns, page.ionRows}.text(),
+              "решётка силовых центров, от 1x1 до 1000x1000");
+    addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A)");
+    addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");
+    addOption({"amplitude"}, "A", number(page.ionAmplitude), "амплитуда пульсации радиуса, от 0 до R");
+    addOption({"frequency"}, "W", number(page.ionFrequency), "угловая частота пульсации, рад на единицу времени");
+    addOption({"speed"}, "V", number(page.electronSpeed), "начальная скорость электронов, больше 0");
+    addOption({"electrons"}, "N", QString::number(page.electronCount), "число электронов, не меньше 1");
+    addOption({"phases"}, "shuffled|equal", page.phaseMode == 1 ? "shuffled" : "equal",
+              "фазы центров: вразброс по кругу или все 0");
     addOption({"time"}, "T", "100",
               QStringLiteral("единиц модельного времени счёта, шагами по 1/%1").arg(std::lround(1.0 / Simulation::Tick)));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "PageStartUp.h"
+#include "PageSettings.h"
 #include "SpeedSample.h"
 
 namespace {
@@ -19,11 +19,11 @@ bool sameRecord(const SimulationParams &a, const SimulationParams &b)
 }
 
 BatchRun::BatchRun(const SimulationParams &params, double time, double every, int threads)
-    : m_simulation(PageStartUp::records().constFirst(), nullptr)
+    : m_simulation(PageSettings::firstRecord(), nullptr)
     , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Simulation::Tick))))
     , m_every(every)
 {
-    const QVector<SimulationParams> records = PageStartUp::records();
+    const QVector<SimulationParams> records = PageSettings::startUpRecords();
     for (int i = 1; i < records.size(); ++i)
         m_simulation.setParams(records[i]);
     if (!sameRecord(params, records.constLast()))

@@ -7,19 +7,25 @@
 #include <QApplication>
 
 #include "ExposedWindow.h"
+#include "PageSettings.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
 
 namespace {
 
-// The page's largest grid at the slider's largest spacing, (4 + 2.3) * (10 + 5).
+// The page's largest grid at the slider's largest spacing.
 SimulationParams largestGrid(uint32_t electrons)
 {
-    return SimulationParams{94.5, 24, 20, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+    SimulationParams params = PageSettings::startUpRecord();
+    const PageSettings::Grid grid = PageSettings::grids().constLast();
+    params.ionColumns = grid.columns;
+    params.ionRows = grid.rows;
+    params.ionDistance = PageSettings::spacingAt(PageSettings::SpacingSteps, params);
+    params.electronCount = electrons;
+    return params;
 }
 
-// The page's start-up record.
-const SimulationParams startUp{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUp = PageSettings::startUpRecord();
 
 using Drawing = SimulationViewer::ElectronDrawing;
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "PageSettings.h"
 #include "Simulation.h"
 
 namespace {
@@ -7,10 +8,15 @@ namespace {
 constexpr unsigned ElectronCount = 10000;
 constexpr int64_t TicksPerRun = 600;
 
-// The page's record: radius 10, amplitude 5, frequency 3, shuffled phases, speed 100.
+// The page's record with another grid and spacing.
 SimulationParams pageParams(int columns, int rows, double ionDistance)
 {
-    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, ElectronCount};
+    SimulationParams params = PageSettings::startUpRecord();
+    params.ionColumns = columns;
+    params.ionRows = rows;
+    params.ionDistance = ionDistance;
+    params.electronCount = ElectronCount;
+    return params;
 }
 
 // One timer tick of the page; args: columns, rows, ionDistance in tenths.

@@ -5,6 +5,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 
+#include "ModelFixtures.h"
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
@@ -13,7 +14,7 @@
 // OpenGL integration, as on an X server without GLX or EGL.
 namespace {
 
-const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUpParams = pageParams(12, 10, 64.5, 1000);
 
 const QRect onScreen(0, 0, 400, 300);
 

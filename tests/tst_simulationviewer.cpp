@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ModelFixtures.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
 
 namespace {
 
 // The page's start-up record.
-const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUpParams = pageParams(12, 10, 64.5, 1000);
 
 // A 600 x 400 box (aspect 1.5) without electrons.
-const SimulationParams wideBoxParams{100.0, 6, 4, 10.0, 5.0, 3.0, 1, 100.0, 0};
+const SimulationParams wideBoxParams = pageParams(6, 4, 100.0, 0);
 
 // A 200 x 200 box with one centre in its middle (radius 30 +- 10, phase 0) and
 // electrons that stand still, so the picture keeps the set-up's positions.
@@ -116,11 +117,6 @@ int largestChannelDifference(QRgb a, QRgb b)
                      std::abs(qBlue(a) - qBlue(b))});
 }
 
-// The page's grid at a spacing, with electrons.
-SimulationParams grid(int32_t columns, int32_t rows, double spacing, uint32_t electrons)
-{
-    return SimulationParams{spacing, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
-}
 
 } // namespace
 
@@ -227,9 +223,7 @@ void TestSimulationViewer::sizeHints_data()
     QTest::newRow("no model") << false << startUpParams << QSize(100, 100) << 500 << -1;
     QTest::newRow("start-up model") << true << startUpParams << QSize(774, 645) << 1000 << 833;
     // 152.1 x 101.4: both truncated toward zero
-    QTest::newRow("fractional box") << true << SimulationParams{50.7, 3, 2, 10.0, 5.0, 3.0, 1,
-                                                                100.0, 0}
-                                    << QSize(152, 101) << 100 << 66;
+    QTest::newRow("fractional box") << true << pageParams(3, 2, 50.7, 0) << QSize(152, 101) << 100 << 66;
 }
 
 void TestSimulationViewer::sizeHints()
@@ -454,9 +448,9 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
 
     using Drawing = SimulationViewer::ElectronDrawing;
     // About 35 pixels across, many of them over the box's edges.
-    const SimulationParams large = grid(6, 5, 34.5, 1000);
+    const SimulationParams large = pageParams(6, 5, 34.5, 1000);
     // About 3 pixels across.
-    const SimulationParams small = grid(24, 20, 94.5, 10000);
+    const SimulationParams small = pageParams(24, 20, 94.5, 10000);
     QTest::newRow("large, sprites") << large << QSize(1200, 900) << Drawing::PointSprites;
     QTest::newRow("large, quads") << large << QSize(1200, 900) << Drawing::TexturedQuads;
     QTest::newRow("large, sprites, strip below") << large << QSize(900, 1000)
@@ -519,9 +513,9 @@ void TestSimulationViewer::outlineOnFourSides_data()
     const QList<QPair<const char *, QSize>> screens{{"1280 x 1024", QSize(844, 580)},
                                                     {"1024 x 768", QSize(588, 452)}};
     const QList<QPair<const char *, SimulationParams>> grids{
-        {"6 x 5 at 34.5", grid(6, 5, 34.5, 0)},
-        {"12 x 10 at 64.5", grid(12, 10, 64.5, 0)},
-        {"24 x 20 at 94.5", grid(24, 20, 94.5, 0)}};
+        {"6 x 5 at 34.5", pageParams(6, 5, 34.5, 0)},
+        {"12 x 10 at 64.5", pageParams(12, 10, 64.5, 0)},
+        {"24 x 20 at 94.5", pageParams(24, 20, 94.5, 0)}};
     for (const auto &screen : screens) {
         for (const auto &g : grids) {
             QTest::addRow("%s, %s", screen.first, g.first) << g.second << screen.second;
