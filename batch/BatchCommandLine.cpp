@@ -19,7 +19,8 @@ namespace {
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
 constexpr double MaxTime = 86400.0;  // a day of model time
-constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
+constexpr double MaxMagnitude = 1e9;
+constexpr double MostMarginsPerTick = 1000.0;  // of any real number: its squares stay far from overflow
 
 QString quoted(const QString &text)
 {
@@ -250,6 +251,15 @@ bool BatchCommandLine::readLengths()
                     m_parser.value("spacing"));
     if (!readNumber("frequency", &params.ionFrequency))
         return false;
+    // A disc's surface that sweeps over many contact margins in one tick catches an electron
+    // again after every one; the model's tick allows a thousand.
+    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / BatchRun::Step;
+    if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
+        return fail("frequency",
+                    QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
+                                   "проходит за шаг 1/60 не больше %2 зазоров 0.1")
+                        .arg(number(fastestSurface / params.ionAmplitude), number(MostMarginsPerTick)),
+                    m_parser.value("frequency"));
     if (!readNumber("speed", &params.electronSpeed))
         return false;
     const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;

@@ -161,6 +161,11 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("a tick's flight longer than the box") << QStringList{"--speed", "38700.000000000007"} << "--speed";
     QTest::newRow("speed 1e9") << QStringList{"--speed", "1e9"} << "--speed";
     QTest::newRow("a number beyond a double") << QStringList{"--frequency", "1e309"} << "--frequency";
+    QTest::newRow("a surface sweeping 1000 margins a tick and more")
+        << QStringList{"--frequency", "1200.0000000000002"} << "--frequency";
+    QTest::newRow("a large disc pulsating fast")
+        << QStringList{"--radius", "1e8", "--amplitude", "1e8", "--spacing", "4.0000003e8", "--speed", "1e5"}
+        << "--frequency";
     QTest::newRow("no electrons") << QStringList{"--electrons", "0"} << "--electrons";
     QTest::newRow("electrons beyond memory") << QStringList{"--electrons", "4294967296"} << "--electrons";
     QTest::newRow("electrons not whole") << QStringList{"--electrons", "10.5"} << "--electrons";
