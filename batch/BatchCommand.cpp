@@ -2,15 +2,13 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
 #include "BatchRun.h"
 #include "OutputFile.h"
@@ -27,7 +25,6 @@ namespace {
 // The picture: the panel's two plots side by side, the histogram at its width on the page.
 constexpr int PictureHeight = 400;
 constexpr int SpreadPlotWidth = 930;
-constexpr int HistogramWidth = 350;
 
 volatile std::sig_atomic_t interruption = 0;  // the signal that asked the run to stop
 
@@ -50,24 +47,18 @@ void dropDiagnostics(QtMsgType type, const QMessageLogContext &context, const QS
         qt_message_output(type, context, message);
 }
 
-// The spread plot's axes widened where the run goes beyond the page's 0..100 and 0..300.
-void showWholeRun(SpeedDistributionPlot *plot, const SampleHistory &history, double time)
-{
-    double highest = 0.0;
-    history.forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
-    plot->setAxisScale(QwtPlot::xBottom, 0.0, std::max(100.0, time));
-    plot->setAxisScale(QwtPlot::yLeft, 0.0, std::max(300.0, std::ceil(highest / 100.0) * 100.0));
-    plot->replot();
-}
-
+// The spread plot shows the whole run.
 bool writePicture(SimulationStats &panel, double time, OutputFile &file)
 {
-    SpeedDistributionPlot *spread = panel.findChild<SpeedDistributionPlot *>();
-    showWholeRun(spread, panel.sampleHistory(), time);
+    double highest = 0.0;
+    panel.sampleHistory().forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
+    SpeedDistributionPlot *spread = panel.spreadPlot();
+    spread->showUpTo(time, highest);
+    spread->replot();
     PlotPicture picture;
     picture.setHeight(PictureHeight);
     picture.addPlot(spread, SpreadPlotWidth);
-    picture.addPlot(panel.findChild<SpeedDistributionHistogram *>(), HistogramWidth);
+    picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
     PlotPicture::Format format;
     PlotPicture::formatOf(file.path(), &format);
     return picture.write(file, format);
@@ -154,8 +145,7 @@ int BatchCommand::main(int argc, char **argv)
     // The plots are drawn off screen: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // the page's numbers: "2 500", "0,5"
-    enlargeApplicationFont();
+    setUpApplication();
     return execute(commandLine.options(), outputs);
 }
 
@@ -175,7 +165,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     if (histogram)
         histogram->write(SampleCsv::histogramHeader());
     const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
-    ProgressLine progress(stderr, progressShown, run.stepCount(), BatchRun::Step);
+    ProgressLine progress(stderr, progressShown, run.stepCount(), Simulation::Tick);
     run.run(
         [&](const SpeedSample &sample) {
             samples.write(SampleCsv::sampleLine(sample.row()));

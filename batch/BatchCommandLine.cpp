@@ -8,19 +8,20 @@
 #include <limits>
 #include <unistd.h>
 
-#include "BatchRun.h"
 #include "Electron.h"
 #include "ElectronStep.h"
 #include "OutputFile.h"
 #include "PlotPicture.h"
+#include "Simulation.h"
+#include "SpeedSample.h"
 
 namespace {
 
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
 constexpr double MaxTime = 86400.0;  // a day of model time
-constexpr double MaxMagnitude = 1e9;
-constexpr double MostMarginsPerTick = 1000.0;  // of any real number: its squares stay far from overflow
+constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
+constexpr double MostMarginsPerTick = 1000.0;
 
 QString quoted(const QString &text)
 {
@@ -46,7 +47,10 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
-    addOption({"time"}, "T", "100", "единиц модельного времени счёта, шагами по 1/60, не больше 86400");
+    addOption({"time"}, "T", "100",
+              QStringLiteral("единиц модельного времени счёта, шагами по 1/%1, не больше %2")
+                  .arg(std::lround(1.0 / Simulation::Tick))
+                  .arg(MaxTime));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
@@ -97,9 +101,9 @@ QString BatchCommandLine::helpText() const
     text += QStringLiteral(
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
-        "CSV гистограмм: time,lower,upper и 30 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n");
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
     return text;
 }
 
@@ -253,7 +257,7 @@ bool BatchCommandLine::readLengths()
         return false;
     // A disc's surface that sweeps over many contact margins in one tick catches an electron
     // again after every one; the model's tick allows a thousand.
-    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / BatchRun::Step;
+    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / Simulation::Tick;
     if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
         return fail("frequency",
                     QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
@@ -263,7 +267,7 @@ bool BatchCommandLine::readLengths()
     if (!readNumber("speed", &params.electronSpeed))
         return false;
     const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;
-    const double fastest = box / BatchRun::Step;
+    const double fastest = box / Simulation::Tick;
     if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest))
         return fail("speed",
                     QStringLiteral("число больше 0 и не больше %1: за шаг 1/60 электрон пролетает не больше "
