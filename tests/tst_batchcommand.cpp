@@ -33,6 +33,15 @@ QStringList snapshot(const QString &folder)
     return entries;
 }
 
+// What the command wrote to standard error, without the list of leak suppressions that a
+// sanitized build adds at the end.
+QString ownLines(const QByteArray &standardError)
+{
+    const QString text = QString::fromUtf8(standardError);
+    const int sanitizer = text.indexOf(QStringLiteral("-----------------------------------------------------\nSuppressions used"));
+    return sanitizer < 0 ? text : text.left(sanitizer);
+}
+
 // The command with its standard error on a new pseudo-terminal.
 class ProcessOnTerminal : public QProcess
 {
@@ -294,7 +303,7 @@ void TestBatchCommand::fullDiskKeepsTheOldFile()
         QSKIP("no mount namespace of our own here (unshare)");
 
     QCOMPARE(contentsOf("code.txt"), QByteArray("1\n"));
-    const QString error = QString::fromUtf8(contentsOf("error.txt"));
+    const QString error = ownLines(contentsOf("error.txt"));
     QCOMPARE(error, QStringLiteral("lorentz-gas-batch: %1: не удалось записать «full/%2»: на диске нет места\n")
                         .arg(option, name));
     QByteArray old;
