@@ -17,9 +17,10 @@
 // One time step of the gas for given electrons: each flies in a straight line until its first
 // event, a reflection at a wall of the box or a scattering at one of the pulsating centres in
 // the grid cells its path spans. The rest of the step after an event is searched in the same
-// way, as a step of its own, up to MaxEventsPerStep events; after the last one the electron
-// flies the rest unchecked. An electron that the step would carry out of the box is then
-// reflected at the wall it crossed.
+// way, as a step of its own, until the step is used up. Only a flight that would meet
+// EventLimitPerStep events in one step is cut short there: it flies the rest unchecked, is
+// folded back into the box and put outside the disc of its cell, and counted. An electron
+// that the step would carry out of the box is reflected at the wall it crossed.
 //
 // setUp() takes a fresh model's geometry, begin() prepares one step or several that follow
 // each other, advanceElectrons() then moves electrons over them and counts the events it
@@ -29,7 +30,11 @@
 class ElectronStep
 {
 public:
-    static constexpr int MaxEventsPerStep = 16;
+    // Far above what any gas the programs accept meets in one step within a day of model
+    // time; a guard against a flight that never ends.
+    static constexpr int EventLimitPerStep = 1 << 24;
+    // A scattered electron is put this far outside the surface of the centre.
+    static constexpr double ContactMargin = 0.1;
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
@@ -65,6 +70,9 @@ private:
     void advance(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followEvents(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followRest(Electron &electron, Interval rest, Collision last, EventCounts &counts) const;
+    // The end of a chain cut at the limit: the rest flown, then the electron folded into the
+    // box and put outside the disc of its cell as it is at the rest's end.
+    void endCutChain(Electron &electron, const Interval &rest, EventCounts &counts) const;
     Collision firstEvent(const Electron &electron, const CentreTerms::Step &step) const;
     bool restMayMeetEvent(const Electron &electron, const Interval &rest, const Collision &last) const;
     // The search: the earliest event over the interval, with the terms that centreTerms(index)
