@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -93,7 +94,7 @@ private:
 void TestMainWindow::initTestCase()
 {
     platformFont = QApplication::font();
-    enlargeApplicationFont();
+    installApplicationFont();
 }
 
 void TestMainWindow::enlargedFont_data()
@@ -132,16 +133,34 @@ void TestMainWindow::enlargedFont()
     QCOMPARE(enlarged.weight(), font.weight());
 }
 
+// The texts without a font of their own are in the first interface face, a proportional one with
+// Cyrillic, whatever face the machine's default is; the forms' "Arial" is drawn in Liberation
+// Sans, its metric twin, at the size the form gives.
 void TestMainWindow::applicationFontTwoPointsLarger()
 {
     QVERIFY(platformFont.pointSizeF() > 0);
     QCOMPARE(QApplication::font().pointSizeF(), platformFont.pointSizeF() + 2.0);
-    QCOMPARE(QApplication::font().family(), platformFont.family());
+    const QFontDatabase fonts;
+    for (const QString &family : interfaceFamilies()) {
+        QVERIFY2(fonts.families().contains(family), qPrintable(family + " is not installed"));
+        QVERIFY(fonts.writingSystems(family).contains(QFontDatabase::Cyrillic));
+        QVERIFY(!fonts.isFixedPitch(family));
+    }
+    const QFont fromMonospaced = interfaceFont(QFont("Liberation Mono", 9));
+    QCOMPARE(fromMonospaced.family(), interfaceFamilies().first());
+    QCOMPARE(fromMonospaced.pointSize(), 9);
 
     Window w;
-    for (const char *name : {"label_5", "label_13", "lblElectronCount", "cbIonCount"})
+    for (const char *name : {"label_5", "label_13", "lblElectronCount", "cbIonCount"}) {
+        const QFontInfo drawn(w.find(name)->font());
+        QCOMPARE(drawn.family(), interfaceFamilies().first());
+        QVERIFY(!drawn.fixedPitch());
         QCOMPARE(w.find(name)->font().pointSizeF(), platformFont.pointSizeF() + 2.0);
-    QCOMPARE(w.button("btnExit")->font().pointSize(), 18);
+    }
+    for (const char *name : {"btnExit", "label_2"}) {
+        QCOMPARE(QFontInfo(w.find(name)->font()).family(), QString("Liberation Sans"));
+        QCOMPARE(w.find(name)->font().pointSize(), name == QLatin1String("btnExit") ? 18 : 20);
+    }
 }
 
 void TestMainWindow::startUp()
