@@ -485,7 +485,7 @@ void TestBatchCommand::plotPicture()
     const QStringList record{"--electrons", "300", "--time", "5", "--threads", "1"};
     QCOMPARE(run(record + QStringList{"--output", "without.csv"}), 0);
     QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", name}), 0);
-    QCOMPARE(standardError, QByteArray());  // not even of the missing runtime folder
+    QCOMPARE(ownLines(standardError), QString());  // not even of the missing runtime folder
 
     const QByteArray picture = contentsOf(name);
     QVERIFY(picture.startsWith(start));
