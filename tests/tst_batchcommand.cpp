@@ -103,6 +103,7 @@ private slots:
     void threadsGiveTheSameFiles();
     void plotPicture_data();
     void plotPicture();
+    void pictureNumbersReadTheRussianWay();
 
 private:
     // Runs the command in the folder; its exit code.
@@ -479,6 +480,24 @@ void TestBatchCommand::plotPicture()
         QCOMPARE(QImage::fromData(picture).size(), QSize(1280, 400));
     // Drawing the plots changes nothing in the samples.
     QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+}
+
+// Whatever the machine's locale, the axes write thousands as "1 000" with a no-break space.
+void TestBatchCommand::pictureNumbersReadTheRussianWay()
+{
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    environment.insert("LANG", "en_US.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.start(LORENTZ_GAS_BATCH, {"--electrons", "10000", "--time", "2", "--threads", "2", "--quiet",
+                                      "--output", "s.csv", "--plot", "p.svg"});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray picture = contentsOf("p.svg");
+    QVERIFY(picture.contains(">1\xc2\xa0" "000</text>"));
+    QVERIFY(!picture.contains(">1000</text>") && !picture.contains(">1,000</text>"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)
