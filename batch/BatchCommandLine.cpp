@@ -103,7 +103,8 @@ QString BatchCommandLine::helpText() const
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
         "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры,\n"
+        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n").arg(SpeedSample::BinCount);
     return text;
 }
 
