@@ -47,6 +47,21 @@ bool contains(GLfloat x, GLfloat y)
     return true;
 }
 
+double halfWidth(double y)
+{
+    // The rim from angle 0 to pi / 2 (vertices 0 ... 5) bounds the inside at |y|; the 20-gon
+    // is symmetric about both axes.
+    const Rim &r = rim();
+    const double height = std::abs(y);
+    for (int k = 0; k < segments / 4; ++k) {
+        if (height <= r.y[k + 1]) {
+            const double along = (height - r.y[k]) / (r.y[k + 1] - r.y[k]);
+            return r.x[k] + along * (r.x[k + 1] - r.x[k]);
+        }
+    }
+    return -1.0;
+}
+
 GLuint createList()
 {
     const GLuint list = glGenLists(1);
