@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
 #include "BatchRun.h"
 #include "PlotPicture.h"
@@ -25,7 +23,6 @@ namespace {
 // The picture: the panel's two plots side by side, the histogram at its width on the page.
 constexpr int PictureHeight = 400;
 constexpr int SpreadPlotWidth = 930;
-constexpr int HistogramWidth = 350;
 
 // The interface is Russian; its texts go out in UTF-8 whatever the locale.
 void printLine(std::FILE *stream, const QString &text)
@@ -33,24 +30,18 @@ void printLine(std::FILE *stream, const QString &text)
     std::fputs((QStringLiteral("lorentz-gas-batch: ") + text + '\n').toUtf8().constData(), stream);
 }
 
-// The spread plot's axes widened where the run goes beyond the page's 0..100 and 0..300.
-void showWholeRun(SpeedDistributionPlot *plot, const SampleHistory &history, double time)
-{
-    double highest = 0.0;
-    history.forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
-    plot->setAxisScale(QwtPlot::xBottom, 0.0, std::max(100.0, time));
-    plot->setAxisScale(QwtPlot::yLeft, 0.0, std::max(300.0, std::ceil(highest / 100.0) * 100.0));
-    plot->replot();
-}
-
+// The spread plot shows the whole run.
 bool writePicture(SimulationStats &panel, double time, QSaveFile &file)
 {
-    SpeedDistributionPlot *spread = panel.findChild<SpeedDistributionPlot *>();
-    showWholeRun(spread, panel.sampleHistory(), time);
+    double highest = 0.0;
+    panel.sampleHistory().forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
+    SpeedDistributionPlot *spread = panel.spreadPlot();
+    spread->showUpTo(time, highest);
+    spread->replot();
     PlotPicture picture;
     picture.setHeight(PictureHeight);
     picture.addPlot(spread, SpreadPlotWidth);
-    picture.addPlot(panel.findChild<SpeedDistributionHistogram *>(), HistogramWidth);
+    picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
     PlotPicture::Format format;
     PlotPicture::formatOf(file.fileName(), &format);
     return picture.write(file, format);
@@ -116,8 +107,7 @@ int BatchCommand::main(int argc, char **argv)
     // The plots are drawn off screen: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // the page's numbers: "2 500", "0,5"
-    enlargeApplicationFont();
+    setUpApplication();
     return execute(commandLine.options(), outputs);
 }
 
@@ -142,7 +132,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     samplesDevice->write(SampleCsv::samplesHeader());
     if (histogram.file)
         histogram.file->write(SampleCsv::histogramHeader());
-    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), BatchRun::Step);
+    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), Simulation::Tick);
     run.run(
         [&](const SpeedSample &sample) {
             samplesDevice->write(SampleCsv::sampleLine(sample.row()));

@@ -20,7 +20,7 @@ bool sameRecord(const SimulationParams &a, const SimulationParams &b)
 
 BatchRun::BatchRun(const SimulationParams &params, double time, double every, int threads)
     : m_simulation(PageStartUp::records().constFirst(), nullptr)
-    , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Step))))
+    , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Simulation::Tick))))
     , m_every(every)
 {
     const QVector<SimulationParams> records = PageStartUp::records();
@@ -43,11 +43,11 @@ void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
         int steps = 0;
         bool due = false;
         while (!due && steps < MostStepsAtOnce && done + steps < m_stepCount) {
-            time = time + Step;
+            time = time + Simulation::Tick;
             ++steps;
             due = SpeedSample::isDue(time, lastSampleTime, m_every);
         }
-        m_simulation.advance(Step, steps);
+        m_simulation.advance(Simulation::Tick, steps);
         done += steps;
         if (due) {
             sampleTaken(SpeedSample::of(m_simulation));

@@ -2,10 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "HistogramDataSet.h"
-#include "IntervalLogSeries.h"
 #include "PlotExportMenu.h"
-#include "PointLogSeries.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
 #include "SpeedDistributionHistogram.h"
@@ -16,7 +13,7 @@ SimulationStats::SimulationStats(QWidget *parent)
 {
     distributionPlot = new SpeedDistributionPlot(this);
     distributionHistogram = new SpeedDistributionHistogram(this);
-    distributionHistogram->setFixedWidth(350);
+    distributionHistogram->setFixedWidth(SpeedDistributionHistogram::PanelWidth);
 
     QHBoxLayout *layout = new QHBoxLayout;
     layout->setContentsMargins(3, 3, 3, 3);
@@ -29,8 +26,8 @@ SimulationStats::SimulationStats(QWidget *parent)
 void SimulationStats::setSimulation(Simulation *simulation)
 {
     this->simulation = simulation;
-    connect(simulation, SIGNAL(advanced()), this, SLOT(simulationUpdated()));
-    connect(simulation, SIGNAL(paramsChanged()), this, SLOT(simulationReset()));
+    connect(simulation, &Simulation::advanced, this, &SimulationStats::simulationUpdated);
+    connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
 }
 
 // Samples the speeds once per unit of model time (within half a step): the band
@@ -52,14 +49,9 @@ void SimulationStats::showSample(const SpeedSample &sample)
     history.append(row);
     latest = sample;
 
-    distributionPlot->meanSeries->append(QPointF(row.time, row.mean));
-    distributionPlot->rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    distributionPlot->append(row);
     distributionPlot->replot();
-
-    HistogramDataSet *histogramData = distributionHistogram->histogramData;
-    histogramData->setRange(sample.binsLower(), sample.binsUpper());
-    for (int i = 0; i < SpeedSample::BinCount; ++i)
-        histogramData->setCount(i, sample.counts()[size_t(i)]);
+    distributionHistogram->showSample(sample);
     distributionHistogram->replot();
 }
 
@@ -67,9 +59,8 @@ void SimulationStats::showSample(const SpeedSample &sample)
 // back at its start view.
 void SimulationStats::simulationReset()
 {
-    distributionPlot->meanSeries->clear();
-    distributionPlot->rangeSeries->clear();
-    distributionHistogram->histogramData->setRange(0.0, 100.0);
+    distributionPlot->clear();
+    distributionHistogram->clear();
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;

@@ -12,7 +12,7 @@
 #include <qwt_plot_intervalcurve.h>
 #include <qwt_text_label.h>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
