@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QSlider>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "ExposedWindow.h"
 #include "Presentation.h"
 #include "Simulation.h"
@@ -191,7 +191,7 @@ void addRendererToContext()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    enlargeApplicationFont();  // as the program starts, so the page has the program's layout
+    setUpApplication();  // as the program starts, so the page has the program's layout
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
