@@ -13,6 +13,7 @@
 #include <QSlider>
 
 #include "ApplicationSetUp.h"
+#include "ElectronSplat.h"
 #include "ExposedWindow.h"
 #include "Presentation.h"
 #include "Simulation.h"
@@ -126,6 +127,22 @@ void BM_TickHeaviest(benchmark::State &state)
     measureTicks(state, heaviest, true, int(state.range(0)), fullScreenViewer);
 }
 BENCHMARK(BM_TickHeaviest)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU's share of the image: the heaviest setting's electrons drawn into the box's picture
+// at the full-screen viewer's size, without OpenGL.
+void BM_SplatHeaviest(benchmark::State &state)
+{
+    Simulation simulation(heaviest, nullptr);
+    const double scale = std::min(fullScreenViewer.width() / simulation.width(),
+                                  fullScreenViewer.height() / simulation.height());
+    ElectronSplat splat;
+    splat.setSize(int(simulation.width() * scale), int(simulation.height() * scale),
+                  simulation.width(), simulation.height());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(splat.draw(simulation.electrons(), 3.0).data());
+    state.counters["pixels"] = double(splat.width()) * splat.height();
+}
+BENCHMARK(BM_SplatHeaviest)->Unit(benchmark::kMillisecond);
 
 class PaintCounter : public QObject
 {

@@ -10,7 +10,9 @@ struct Electron;
 // UnitDisc, and a pixel whose centre it covers is blended with white at alpha 0.7, as OpenGL
 // blends it, once for every electron that covers it; the box beneath is black. Blending white
 // over black in turn gives a grey that depends only on how many electrons cover a pixel, so
-// the electrons are counted per pixel and the count is turned into its grey at the end.
+// the electrons are counted per pixel and the count is turned into its grey at the end. Each
+// electron marks only where its span of each row starts and ends; one pass along the rows
+// adds the marks up into the counts.
 // Rows run from the bottom, as OpenGL's do. The buffer is kept between pictures and
 // reallocated only when the size changes.
 class ElectronSplat
@@ -33,6 +35,8 @@ private:
     double m_scaleX = 0.0;  // pixels per model unit
     double m_scaleY = 0.0;
     std::vector<std::uint8_t> m_pixels;
+    // Per row, width + 1 changes of the count from one pixel to the next.
+    std::vector<std::int16_t> m_changes;
 };
 
 #endif // ELECTRONSPLAT_H
