@@ -12,6 +12,7 @@
 #include <qwt_scale_draw.h>
 #include <qwt_series_data.h>
 
+#include "ApplicationSetUp.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
 #include "Simulation.h"
@@ -126,6 +127,7 @@ class TestSimulationStats : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sampleHoldsSpreadMeanAndCounts();
     void axes();
     void sampleInterval_data();
@@ -145,6 +147,13 @@ private slots:
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
 };
+
+// Texts in the program's face, whatever face the machine's default is: the pixels and widths
+// below depend on it.
+void TestSimulationStats::initTestCase()
+{
+    QApplication::setFont(interfaceFont(QApplication::font()));
+}
 
 void TestSimulationStats::sampleHoldsSpreadMeanAndCounts()
 {
