@@ -43,7 +43,7 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
     addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
-    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени");
+    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени; |A × W| не больше 6000");
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
@@ -103,7 +103,8 @@ QString BatchCommandLine::helpText() const
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
         "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры,\n"
+        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n").arg(SpeedSample::BinCount);
     return text;
 }
 
