@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "ElectronSearch.h"
 #include "HistogramDataSet.h"
 #include "IntervalLogSeries.h"
 #include "PlotExportMenu.h"
@@ -46,6 +47,31 @@ void SimulationStats::simulationUpdated()
     lastUpdateTime = t;
 }
 
+int SimulationStats::stepsBeforeSample(double dt, int steps) const
+{
+    return SpeedSample::stepsUntilDue(simulation->time(), lastUpdateTime, 1.0, dt, steps);
+}
+
+void SimulationStats::setFollowedColour(const QColor &colour)
+{
+    distributionPlot->setFollowedColour(colour);
+}
+
+void SimulationStats::setFollowedElectron(int index)
+{
+    followed = simulation && index >= 0 && size_t(index) < simulation->electrons().size() ? index : -1;
+    distributionPlot->followedSeries->clear();
+    if (followed >= 0)
+        appendFollowedSpeed();
+    distributionPlot->replot();
+}
+
+void SimulationStats::appendFollowedSpeed()
+{
+    const Electron &electron = simulation->electrons()[size_t(followed)];
+    distributionPlot->followedSeries->append(QPointF(simulation->time(), ElectronSearch::speedOf(electron)));
+}
+
 void SimulationStats::showSample(const SpeedSample &sample)
 {
     const SampleRow &row = sample.row();
@@ -54,6 +80,8 @@ void SimulationStats::showSample(const SpeedSample &sample)
 
     distributionPlot->meanSeries->append(QPointF(row.time, row.mean));
     distributionPlot->rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    if (followed >= 0)
+        appendFollowedSpeed();
     distributionPlot->replot();
 
     HistogramDataSet *histogramData = distributionHistogram->histogramData;
@@ -69,6 +97,8 @@ void SimulationStats::simulationReset()
 {
     distributionPlot->meanSeries->clear();
     distributionPlot->rangeSeries->clear();
+    distributionPlot->followedSeries->clear();
+    followed = -1;
     distributionHistogram->histogramData->setRange(0.0, 100.0);
     history.clear();
     latest.reset();

@@ -31,6 +31,7 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachGrid();
     attachRangeCurve();
     attachMeanCurve();
+    attachFollowedCurve();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
     plotLayout()->setSpacing(0);
@@ -87,6 +88,21 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->attach(this);
     meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
     meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
+}
+
+void SpeedDistributionPlot::attachFollowedCurve()
+{
+    followedSeries = new PointLogSeries;
+    followedCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("followed"));
+    followedCurve->setData(followedSeries);
+    followedCurve->attach(this);
+    followedCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
+    setFollowedColour(Qt::black);
+}
+
+void SpeedDistributionPlot::setFollowedColour(const QColor &colour)
+{
+    followedCurve->setPen(makePen(colour, 1.5));
 }
 
 void SpeedDistributionPlot::enableNavigation()

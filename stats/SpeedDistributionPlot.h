@@ -21,6 +21,7 @@ public:
 
     // Back to the start view; takes effect at the next replot.
     void resetScales();
+    void setFollowedColour(const QColor &colour);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -32,12 +33,15 @@ private:
     void attachGrid();
     void attachRangeCurve();
     void attachMeanCurve();
+    void attachFollowedCurve();
     void enableNavigation();
 
     QwtPlotCurve *meanCurve = nullptr;
     QwtPlotIntervalCurve *rangeCurve = nullptr;
     PointLogSeries *meanSeries = nullptr;
     IntervalLogSeries *rangeSeries = nullptr;
+    QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
+    PointLogSeries *followedSeries = nullptr;
 };
 
 #endif // SPEEDDISTRIBUTIONPLOT_H

@@ -27,6 +27,9 @@ public:
     // Whether a sample is due at model time `time` when the last one was taken at
     // `lastTime`: once `interval` has passed, within half a step of 1/60.
     static bool isDue(double time, double lastTime, double interval);
+    // How many steps of dt from model time `time` (1 to most) make a sample due, the time
+    // summed step by step as the model sums it; most where none of them does.
+    static int stepsUntilDue(double time, double lastTime, double interval, double dt, int most);
 
     const SampleRow &row() const { return m_row; }
     double binsLower() const { return m_row.lowest - 1.0; }

@@ -1,11 +1,14 @@
 #include "SimulationViewer.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
+#include "ElectronSearch.h"
 #include "Simulation.h"
 #include "UnitDisc.h"
 
@@ -14,6 +17,14 @@ namespace {
 const int stepIntervalMs = 16;
 const double stepTime = 1.0 / 60.0;
 const double electronRadius = 3.0;
+// The least size of an electron on screen, so that a projector shows it.
+const double leastElectronPixels = 3.0;
+// A click picks an electron this many pixels from it or nearer.
+const double pickReachPixels = 6.0;
+const int trailSteps = int(SimulationViewer::TrailTime / stepTime);
+// Electron steps in one tick from which the model's threads pay for their meeting.
+const quint64 leastStepsForThreads = 50000;
+const int mostThreads = 4;
 
 } // namespace
 
@@ -34,6 +45,7 @@ void SimulationViewer::setSimulation(Simulation *simulation)
     m_simulation = simulation;
     if (isValid())
         refitViewport();
+    chooseThreadCount();
     connect(m_simulation, SIGNAL(paramsChanged()), this, SLOT(simulationChanged()));
 }
 
@@ -79,12 +91,103 @@ void SimulationViewer::run(bool enabled)
         timer->stop();
 }
 
+void SimulationViewer::setPace(const Pace &pace)
+{
+    m_pace = pace;
+    m_ticksWaited = 0;
+    chooseThreadCount();
+}
+
 void SimulationViewer::step()
 {
     if (!m_simulation)
         return;
-    m_simulation->advance(stepTime);
+    if (++m_ticksWaited < m_pace.ticks)
+        return;
+    m_ticksWaited = 0;
+    advanceSteps(m_pace.steps);
     update();
+}
+
+void SimulationViewer::stepOnce()
+{
+    if (!m_simulation)
+        return;
+    advanceSteps(1);
+    update();
+}
+
+// A followed electron gets a point of its trail after every step, so each step is a call of
+// its own then; otherwise the calls are as long as the step limit lets them be.
+void SimulationViewer::advanceSteps(int steps)
+{
+    while (steps > 0) {
+        int now = steps;
+        if (m_followed >= 0)
+            now = 1;
+        else if (m_stepLimit)
+            now = std::clamp(m_stepLimit(stepTime, steps), 1, steps);
+        m_simulation->advance(stepTime, now);
+        steps -= now;
+        if (m_followed >= 0)
+            extendTrail();
+    }
+}
+
+void SimulationViewer::extendTrail()
+{
+    const Electron &electron = m_simulation->electrons()[size_t(m_followed)];
+    m_trail.emplace_back(electron.x, electron.y);
+    while (m_trail.size() > size_t(trailSteps) + 1)
+        m_trail.pop_front();
+}
+
+void SimulationViewer::setFollowedElectron(int index)
+{
+    if (!m_simulation || index < 0 || size_t(index) >= m_simulation->electrons().size())
+        index = -1;
+    if (index == m_followed)
+        return;
+    m_followed = index;
+    m_trail.clear();
+    if (m_followed >= 0)
+        extendTrail();
+    update();
+    emit followedElectronChanged(m_followed);
+}
+
+int SimulationViewer::electronAt(const QPoint &position) const
+{
+    if (!m_simulation || m_viewport[2] <= 0 || m_viewport[3] <= 0)
+        return -1;
+    const QSize surface = surfaceSize();
+    const double ratio = devicePixelRatioF();
+    const double pixelX = position.x() * ratio - m_viewport[0];
+    const double pixelY = (surface.height() - position.y() * ratio) - m_viewport[1];
+    const double unitsPerPixel = m_simulation->width() / m_viewport[2];
+    return ElectronSearch::nearest(m_simulation->electrons(), pixelX * unitsPerPixel,
+                                   pixelY * m_simulation->height() / m_viewport[3],
+                                   pickReachPixels * ratio * unitsPerPixel);
+}
+
+void SimulationViewer::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGLWidget::mousePressEvent(event);
+        return;
+    }
+    setFollowedElectron(electronAt(event->pos()));
+}
+
+// The threads meet once a call; they pay where a tick moves many electrons many steps.
+void SimulationViewer::chooseThreadCount()
+{
+    if (!m_simulation)
+        return;
+    const quint64 work = quint64(m_simulation->electrons().size()) * quint64(m_pace.steps);
+    m_simulation->setThreadCount(work >= leastStepsForThreads
+                                     ? std::min(QThread::idealThreadCount(), mostThreads)
+                                     : 1);
 }
 
 void SimulationViewer::setupViewport(int w, int h)
@@ -110,8 +213,11 @@ void SimulationViewer::setupViewport(int w, int h)
                             viewportWidth < w ? w - viewportWidth : w,
                             viewportWidth < w ? h : h - viewportHeight};
     std::copy(strip, strip + 4, m_strip);
-    m_electronSprites.setPixelDiameter(
-        static_cast<float>(2.0 * electronRadius * viewportWidth / m_simulation->width()));
+    const double pixelsPerUnit = viewportWidth / m_simulation->width();
+    m_electronRadius = viewportWidth > 0
+        ? std::max(electronRadius, 0.5 * leastElectronPixels / pixelsPerUnit)
+        : electronRadius;
+    m_electronSprites.setPixelDiameter(static_cast<float>(2.0 * m_electronRadius * pixelsPerUnit));
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -123,6 +229,8 @@ void SimulationViewer::simulationChanged()
 {
     if (isValid())
         refitViewport();
+    chooseThreadCount();
+    setFollowedElectron(-1);
     update();
 }
 
@@ -159,6 +267,8 @@ void SimulationViewer::paintGL()
     setClearColour(m_clearColour);
     drawOutline(m_simulation->width(), m_simulation->height());
     drawElectrons();
+    drawTrail();
+    drawFollowedElectron();
     drawCentres();
     clearStrip();
 }
@@ -232,11 +342,38 @@ void SimulationViewer::drawElectrons()
     const std::vector<Electron> &electrons = m_simulation->electrons();
     if (m_electronDrawing == ElectronDrawing::Discs) {
         for (const Electron &electron : electrons)
-            drawDisc(electron.x, electron.y, electronRadius);
+            drawDisc(electron.x, electron.y, m_electronRadius);
         return;
     }
-    m_electronSprites.draw(electrons, static_cast<float>(electronRadius),
+    m_electronSprites.draw(electrons, static_cast<float>(m_electronRadius),
                            m_electronDrawing == ElectronDrawing::PointSprites);
+}
+
+// From the oldest point, transparent, to the newest, in the followed electron's colour.
+void SimulationViewer::drawTrail()
+{
+    if (m_trail.size() < 2)
+        return;
+    glLineWidth(2.0f);
+    glBegin(GL_LINE_STRIP);
+    const double newest = double(m_trail.size() - 1);
+    for (size_t i = 0; i < m_trail.size(); ++i) {
+        glColor4d(m_followedColour.redF(), m_followedColour.greenF(), m_followedColour.blueF(),
+                  double(i) / newest);
+        glVertex2d(m_trail[i].x(), m_trail[i].y());
+    }
+    glEnd();
+    glLineWidth(1.0f);
+}
+
+// Opaque, and half as large again as the others, so that it stands out among them.
+void SimulationViewer::drawFollowedElectron()
+{
+    if (m_followed < 0)
+        return;
+    const Electron &electron = m_simulation->electrons()[size_t(m_followed)];
+    glColor3d(m_followedColour.redF(), m_followedColour.greenF(), m_followedColour.blueF());
+    drawDisc(electron.x, electron.y, 1.5 * m_electronRadius);
 }
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque
