@@ -17,8 +17,9 @@ namespace {
 const int stepIntervalMs = 16;
 const double stepTime = 1.0 / 60.0;
 const double electronRadius = 3.0;
-// The least size of an electron on screen, so that a projector shows it.
-const double leastElectronPixels = 3.0;
+// The least size of an electron on screen, so that a projector shows it: a disc 4 pixels
+// across lights at least 3 of its middle row wherever its centre lies between pixels.
+const double leastElectronPixels = 4.0;
 // A click picks an electron this many pixels from it or nearer.
 const double pickReachPixels = 6.0;
 const int trailSteps = int(SimulationViewer::TrailTime / stepTime);
