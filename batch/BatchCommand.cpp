@@ -62,7 +62,7 @@ bool writePicture(SimulationStats &panel, double time, QSaveFile &file)
 bool BatchCommand::Outputs::open(const BatchOptions &options)
 {
     const QList<std::pair<Output *, QString>> wanted{
-        {&samples, options.output}, {&histogram, options.histogram}, {&plot, options.plot}};
+        {&samples, options.output}, {&histogram, options.histogram}, {&plot, options.plot}, {&trace, options.trace}};
     for (const auto &[output, path] : wanted) {
         if (path.isEmpty())
             continue;
@@ -80,7 +80,7 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
 bool BatchCommand::Outputs::commit()
 {
     bool written = true;
-    for (Output *output : {&samples, &histogram, &plot}) {
+    for (Output *output : {&samples, &histogram, &plot, &trace}) {
         if (!output->file || output->file->commit())
             continue;
         printLine(stderr, QStringLiteral("--%1: не удалось записать «%2»: %3")
@@ -142,6 +142,16 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     samplesDevice->write(SampleCsv::samplesHeader());
     if (histogram.file)
         histogram.file->write(SampleCsv::histogramHeader());
+    QSaveFile *trace = outputs.trace.file.get();
+    const Simulation &simulation = run.simulation();
+    const auto writeTrace = [trace, &simulation, &options] {
+        trace->write(SampleCsv::traceLine(simulation.time(), simulation.electrons()[size_t(options.traceElectron)]));
+    };
+    if (trace) {
+        run.setStepByStep(true);
+        trace->write(SampleCsv::traceHeader());
+        writeTrace();
+    }
     ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), BatchRun::Step);
     run.run(
         [&](const SpeedSample &sample) {
@@ -149,7 +159,11 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
             if (histogram.file)
                 histogram.file->write(SampleCsv::histogramLine(sample));
         },
-        [&progress](qint64 stepsDone) { progress.show(stepsDone); });
+        [&](qint64 stepsDone) {
+            if (trace)
+                writeTrace();
+            progress.show(stepsDone);
+        });
     progress.finish();
     standardOutput.close();
 

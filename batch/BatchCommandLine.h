@@ -38,13 +38,15 @@ private:
                    const QString &help, const QString &shownDefault = QString());
     bool fail(const QString &name, const QString &accepts);
     bool fail(const QString &name, const QString &accepts, const QString &given);
-    bool readArguments(const QStringList &arguments);
+    bool takeTrace(QStringList &arguments);
+    bool readArguments(QStringList arguments);
     bool readModel();
     bool readGrid();
     bool readLengths();
     bool readElectrons();
     bool readRun();
     bool readFiles();
+    bool readTrace();
     bool readNumber(const QString &name, double *value);
     bool readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
                      qint64 *value);
@@ -54,6 +56,7 @@ private:
     quint64 m_memoryBytes;
     BatchOptions m_options{};
     QString m_error;
+    QString m_traceElectron;  // the N of --trace N FILE as given; null without --trace
 };
 
 #endif // BATCHCOMMANDLINE_H

@@ -36,10 +36,10 @@ BatchRun::BatchRun(const SimulationParams &params, double time, double every, in
 // them. A call makes at most one unit of model time, so that the progress line moves on.
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
 {
-    constexpr qint64 MostStepsAtOnce = 60;
+    const qint64 mostStepsAtOnce = m_stepByStep ? 1 : 60;
     double lastSampleTime = -std::numeric_limits<double>::infinity();
     for (qint64 done = 0; done < m_stepCount;) {
-        const int most = int(std::min(MostStepsAtOnce, m_stepCount - done));
+        const int most = int(std::min(mostStepsAtOnce, m_stepCount - done));
         const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, Step, most);
         m_simulation.advance(Step, steps);
         done += steps;
