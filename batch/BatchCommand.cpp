@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -33,23 +31,12 @@ void printLine(std::FILE *stream, const QString &text)
     std::fputs((QStringLiteral("lorentz-gas-batch: ") + text + '\n').toUtf8().constData(), stream);
 }
 
-// The spread plot's axes widened where the run goes beyond the page's 0..100 and 0..300.
-void showWholeRun(SpeedDistributionPlot *plot, const SampleHistory &history, double time)
+// The spread plot has followed the run, so it shows every sample.
+bool writePicture(SimulationStats &panel, QSaveFile &file)
 {
-    double highest = 0.0;
-    history.forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
-    plot->setAxisScale(QwtPlot::xBottom, 0.0, std::max(100.0, time));
-    plot->setAxisScale(QwtPlot::yLeft, 0.0, std::max(300.0, std::ceil(highest / 100.0) * 100.0));
-    plot->replot();
-}
-
-bool writePicture(SimulationStats &panel, double time, QSaveFile &file)
-{
-    SpeedDistributionPlot *spread = panel.findChild<SpeedDistributionPlot *>();
-    showWholeRun(spread, panel.sampleHistory(), time);
     PlotPicture picture;
     picture.setHeight(PictureHeight);
-    picture.addPlot(spread, SpreadPlotWidth);
+    picture.addPlot(panel.findChild<SpeedDistributionPlot *>(), SpreadPlotWidth);
     picture.addPlot(panel.findChild<SpeedDistributionHistogram *>(), HistogramWidth);
     PlotPicture::Format format;
     PlotPicture::formatOf(file.fileName(), &format);
@@ -167,7 +154,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     progress.finish();
     standardOutput.close();
 
-    if (plot.file && !writePicture(*panel, options.time, *plot.file))
+    if (plot.file && !writePicture(*panel, *plot.file))
         plot.file->cancelWriting();
     return outputs.commit() ? Done : NotWritten;
 }

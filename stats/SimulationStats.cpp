@@ -63,6 +63,7 @@ void SimulationStats::setFollowedElectron(int index)
     distributionPlot->followedSeries->clear();
     if (followed >= 0)
         appendFollowedSpeed();
+    distributionPlot->showWholeRun();
     distributionPlot->replot();
 }
 
@@ -82,6 +83,7 @@ void SimulationStats::showSample(const SpeedSample &sample)
     distributionPlot->rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
     if (followed >= 0)
         appendFollowedSpeed();
+    distributionPlot->showWholeRun();
     distributionPlot->replot();
 
     HistogramDataSet *histogramData = distributionHistogram->histogramData;

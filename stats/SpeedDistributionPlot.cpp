@@ -2,6 +2,9 @@
 
 #include <QEvent>
 
+#include <algorithm>
+#include <cmath>
+
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_intervalcurve.h>
@@ -15,6 +18,9 @@
 #include "PointLogSeries.h"
 
 namespace {
+
+constexpr double StartTimeEnd = 100.0;
+constexpr double StartSpeedEnd = 300.0;
 
 // A pen from a solid brush of the colour, with the default cap and join.
 QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
@@ -32,6 +38,7 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachRangeCurve();
     attachMeanCurve();
     attachFollowedCurve();
+    resetScales();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
     plotLayout()->setSpacing(0);
@@ -43,17 +50,43 @@ void SpeedDistributionPlot::setUpAxes()
     fonts.setTitle(this, tr("Зависимость разброса скоростей от времени"));
     fonts.labelAxis(this, xBottom, tr("Время"));
     fonts.labelAxis(this, yLeft, tr("Скорость"));
-    resetScales();
 }
 
 void SpeedDistributionPlot::resetScales()
 {
-    setAxisScale(xBottom, 0.0, 100.0, 0.0);
-    setAxisScale(yLeft, 0.0, 300.0, 0.0);
+    m_followingRun = true;
+    setAxisScale(xBottom, 0.0, StartTimeEnd, 0.0);
+    setAxisScale(yLeft, 0.0, StartSpeedEnd, 0.0);
+    showWholeRun();
 }
 
+double SpeedDistributionPlot::timeAxisEnd(double t)
+{
+    if (!(t > StartTimeEnd))
+        return StartTimeEnd;
+    const double step = std::pow(10.0, std::floor(std::log10(t)));
+    return std::ceil(t / step) * step;
+}
+
+void SpeedDistributionPlot::showWholeRun()
+{
+    if (!m_followingRun || rangeSeries->size() == 0)
+        return;
+    const QRectF samples = rangeSeries->boundingRect();
+    setAxisScale(xBottom, 0.0, timeAxisEnd(samples.right()), 0.0);
+    setAxisScale(yLeft, 0.0, std::max(StartSpeedEnd, std::ceil(samples.bottom() / 100.0) * 100.0), 0.0);
+}
+
+void SpeedDistributionPlot::stopFollowingRun()
+{
+    m_followingRun = false;
+}
+
+// A turn of the wheel zooms (the magnifier sees it first), a double click goes back.
 bool SpeedDistributionPlot::eventFilter(QObject *object, QEvent *event)
 {
+    if (object == canvas() && event->type() == QEvent::Wheel)
+        stopFollowingRun();
     if (object == canvas() && event->type() == QEvent::MouseButtonDblClick) {
         resetScales();
         replot();
@@ -109,6 +142,7 @@ void SpeedDistributionPlot::enableNavigation()
 {
     QwtPlotPanner *panner = new QwtPlotPanner(canvas());
     panner->setMouseButton(Qt::LeftButton);
+    connect(panner, &QwtPlotPanner::panned, this, &SpeedDistributionPlot::stopFollowingRun);
     QwtPlotMagnifier *magnifier = new QwtPlotMagnifier(canvas());
     magnifier->setMouseButton(Qt::NoButton);
 }

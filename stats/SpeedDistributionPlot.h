@@ -9,9 +9,11 @@ class PointLogSeries;
 class IntervalLogSeries;
 
 // Electron speeds over model time: a band from the lowest to the highest
-// speed of each sample and a line through the mean speeds. Fixed scales;
-// the left button pans, the wheel zooms, a double click brings back the
-// start view (time 0 to 100, speed 0 to 300).
+// speed of each sample and a line through the mean speeds. The plot follows the run: the
+// start view (time 0 to 100, speed 0 to 300) grows to keep every sample in view, the time
+// axis in whole round steps (200, 300, ..., 1000, 2000, ...), the speed axis in hundreds.
+// The left button pans and the wheel zooms, which stops following; a double click brings
+// back the start view and following.
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
@@ -19,8 +21,14 @@ class SpeedDistributionPlot : public QwtPlot
 public:
     explicit SpeedDistributionPlot(QWidget *parent = nullptr);
 
-    // Back to the start view; takes effect at the next replot.
+    // Back to the start view and following; takes effect at the next replot.
     void resetScales();
+    bool isFollowingRun() const { return m_followingRun; }
+    // While following, widens the axes to every sample; takes effect at the next replot.
+    void showWholeRun();
+    // The upper end of the time axis that keeps model time t in view: 100, or t rounded up
+    // to a whole multiple of the power of ten below it.
+    static double timeAxisEnd(double t);
     void setFollowedColour(const QColor &colour);
 
 protected:
@@ -35,6 +43,7 @@ private:
     void attachMeanCurve();
     void attachFollowedCurve();
     void enableNavigation();
+    void stopFollowingRun();
 
     QwtPlotCurve *meanCurve = nullptr;
     QwtPlotIntervalCurve *rangeCurve = nullptr;
@@ -42,6 +51,7 @@ private:
     IntervalLogSeries *rangeSeries = nullptr;
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;
+    bool m_followingRun = true;
 };
 
 #endif // SPEEDDISTRIBUTIONPLOT_H

@@ -30,6 +30,16 @@ Item *onlyItem(const QwtPlot *plot, int rtti)
     return items.size() == 1 ? static_cast<Item *>(items.first()) : nullptr;
 }
 
+// The mean line: of the spread plot's two curves, the one that is not the followed electron's.
+QwtPlotCurve *meanCurveOf(const QwtPlot *plot)
+{
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->title().text() == "mean")
+            return static_cast<QwtPlotCurve *>(item);
+    }
+    return nullptr;
+}
+
 // The panel under test, attached to a real model, seen through its plots' items.
 struct Panel
 {
@@ -49,7 +59,7 @@ struct Panel
     }
     const QwtSeriesData<QPointF> *meanLog() const
     {
-        return onlyItem<QwtPlotCurve>(spreadPlot(), QwtPlotItem::Rtti_PlotCurve)->data();
+        return meanCurveOf(spreadPlot())->data();
     }
     const QwtSeriesData<QwtIntervalSample> *rangeLog() const
     {
@@ -124,6 +134,10 @@ private slots:
     void oneSamplePerUnitOverALongRun();
     void viewComesBack_data();
     void viewComesBack();
+    void timeAxisEnd_data();
+    void timeAxisEnd();
+    void axesFollowTheRun_data();
+    void axesFollowTheRun();
     void texts_data();
     void texts();
     void numbersReadTheRussianWay_data();
@@ -338,6 +352,84 @@ void TestSimulationStats::viewComesBack()
     QCOMPARE(panel.meanLog()->size(), size_t(rebuild ? 0 : 2));
 }
 
+void TestSimulationStats::timeAxisEnd_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("end");
+
+    QTest::newRow("start") << 0.0 << 100.0;
+    QTest::newRow("100") << 100.0 << 100.0;
+    QTest::newRow("just past 100") << 100.02 << 200.0;
+    QTest::newRow("250") << 250.0 << 300.0;
+    QTest::newRow("300") << 300.0 << 300.0;
+    QTest::newRow("999") << 999.0 << 1000.0;
+    QTest::newRow("just past 1000") << 1000.5 << 2000.0;
+    QTest::newRow("12 345") << 12345.0 << 20000.0;
+}
+
+void TestSimulationStats::timeAxisEnd()
+{
+    QFETCH(double, time);
+    QFETCH(double, end);
+    QCOMPARE(SpeedDistributionPlot::timeAxisEnd(time), end);
+}
+
+void TestSimulationStats::axesFollowTheRun_data()
+{
+    QTest::addColumn<bool>("drag");  // else the wheel
+    QTest::addColumn<bool>("rebuild");  // else a double click
+
+    QTest::newRow("dragged, double click") << true << false;
+    QTest::newRow("zoomed, rebuilt") << false << true;
+}
+
+// At the smallest spacing the highest speed passes 300 within the first 100 units: both axes
+// grow to keep every sample in view, until a pan or a zoom; a double click or a rebuild
+// brings following back.
+void TestSimulationStats::axesFollowTheRun()
+{
+    QFETCH(bool, drag);
+    QFETCH(bool, rebuild);
+
+    SimulationParams dense = startUp;
+    dense.ionDistance = 34.5;
+    dense.electronCount = 300;
+    Panel panel(dense);
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    const SpeedDistributionPlot *spread = panel.spreadPlot();
+    const auto timeAxis = [spread] { return spread->axisScaleDiv(QwtPlot::xBottom).interval(); };
+    const auto speedAxis = [spread] { return spread->axisScaleDiv(QwtPlot::yLeft).interval(); };
+    const auto highest = [&panel] { return panel.rangeLog()->boundingRect().bottom(); };
+
+    panel.runUntilSamples(100);
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 100.0));
+    QVERIFY(highest() > 300.0);
+    QCOMPARE(speedAxis(), QwtInterval(0.0, std::ceil(highest() / 100.0) * 100.0));
+    panel.runUntilSamples(102);
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 200.0));
+    QVERIFY(spread->isFollowingRun());
+
+    QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
+    drag ? dragAcross(canvas) : wheelOut(canvas);
+    QVERIFY(!spread->isFollowingRun());
+    const QwtInterval moved = timeAxis();
+    panel.runUntilSamples(202);  // past 200
+    QCOMPARE(timeAxis(), moved);
+
+    if (rebuild) {
+        panel.simulation.setParams(dense);
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 100.0));
+        QCOMPARE(speedAxis(), QwtInterval(0.0, 300.0));
+    } else {
+        QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 300.0));
+        QVERIFY(speedAxis().maxValue() >= highest());
+    }
+    QVERIFY(spread->isFollowingRun());
+}
+
 void TestSimulationStats::texts_data()
 {
     QTest::addColumn<bool>("histogram");
@@ -457,7 +549,7 @@ void TestSimulationStats::look()
 {
     Panel panel;
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    const auto *mean = onlyItem<QwtPlotCurve>(spread, QwtPlotItem::Rtti_PlotCurve);
+    const auto *mean = meanCurveOf(spread);
     const auto *band = onlyItem<QwtPlotIntervalCurve>(spread, QwtPlotItem::Rtti_PlotIntervalCurve);
     const auto *grid = onlyItem<QwtPlotGrid>(spread, QwtPlotItem::Rtti_PlotGrid);
     const auto *histogram =
@@ -503,7 +595,7 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     QFETCH(QwtInterval, times);
 
     SpeedDistributionPlot plot;
-    auto *mean = onlyItem<QwtPlotCurve>(&plot, QwtPlotItem::Rtti_PlotCurve);
+    auto *mean = meanCurveOf(&plot);
     auto *band = onlyItem<QwtPlotIntervalCurve>(&plot, QwtPlotItem::Rtti_PlotIntervalCurve);
     auto *meanLog = dynamic_cast<PointLogSeries *>(mean->data());
     auto *bandLog = dynamic_cast<IntervalLogSeries *>(band->data());
