@@ -90,6 +90,7 @@ void SimulationStats::showSample(const SpeedSample &sample)
     histogramData->setRange(sample.binsLower(), sample.binsUpper());
     for (int i = 0; i < SpeedSample::BinCount; ++i)
         histogramData->setCount(i, sample.counts()[size_t(i)]);
+    distributionHistogram->fitSpeedLabels();
     distributionHistogram->replot();
 }
 
@@ -102,6 +103,7 @@ void SimulationStats::simulationReset()
     distributionPlot->followedSeries->clear();
     followed = -1;
     distributionHistogram->histogramData->setRange(0.0, 100.0);
+    distributionHistogram->fitSpeedLabels();
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;

@@ -6,7 +6,9 @@
 class QwtPlotHistogram;
 class HistogramDataSet;
 
-// The current electron speeds counted in 30 columns; both axes follow the data.
+// The current electron speeds counted in 30 columns; both axes follow the data. The title
+// spans the whole width, so that it keeps its lines however wide the count axis grows, and
+// the speed axis has no more labels than fit side by side.
 class SpeedDistributionHistogram : public QwtPlot
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ private:
 
     void setUpAxes();
     void attachHistogram();
+    // Call after a change of the speeds' range; takes effect at the next replot.
+    void fitSpeedLabels();
 
     QwtPlotHistogram *histogram = nullptr;
     HistogramDataSet *histogramData = nullptr;

@@ -504,6 +504,15 @@ void TestPresentation::arrangement()
     QVERIFY2(width <= room.width() && height <= room.height(),
              qPrintable(QString("%1x%2 needed, %3x%4 there").arg(width).arg(height)
                             .arg(room.width()).arg(room.height())));
+
+    // One line, at ten thousand in one bin as at ten electrons.
+    QVERIFY(room.height() < 2 * QFontMetrics(text.font()).lineSpacing());
+    const int titleHeight = title->height();
+    p.electrons->setCurrentIndex(0);
+    p.viewer->step();
+    QCoreApplication::processEvents();
+    QVERIFY(histogram->axisScaleDiv(QwtPlot::yLeft).upperBound() <= 10.0);
+    QCOMPARE(title->height(), titleHeight);
 }
 
 void TestPresentation::controlFonts_data()

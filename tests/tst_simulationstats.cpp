@@ -134,6 +134,8 @@ private slots:
     void oneSamplePerUnitOverALongRun();
     void viewComesBack_data();
     void viewComesBack();
+    void speedLabelsStandApart_data();
+    void speedLabelsStandApart();
     void timeAxisEnd_data();
     void timeAxisEnd();
     void axesFollowTheRun_data();
@@ -350,6 +352,50 @@ void TestSimulationStats::viewComesBack()
     QCOMPARE(spread->axisScaleDiv(QwtPlot::xBottom).interval(), startTimes);
     QCOMPARE(spread->axisScaleDiv(QwtPlot::yLeft).interval(), startSpeeds);
     QCOMPARE(panel.meanLog()->size(), size_t(rebuild ? 0 : 2));
+}
+
+void TestSimulationStats::speedLabelsStandApart_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<int>("samples");
+
+    QTest::newRow("100, equal") << 100.0 << 1;
+    QTest::newRow("100, spread") << 100.0 << 30;
+    QTest::newRow("1 000, equal") << 1000.0 << 1;
+    QTest::newRow("10 000, equal") << 10000.0 << 1;
+    QTest::newRow("12 345, spread") << 12345.0 << 3;
+    QTest::newRow("100 000, spread") << 100000.0 << 3;
+}
+
+// Each speed label ends at least a few pixels before the next begins, the histogram at its
+// width on the page.
+void TestSimulationStats::speedLabelsStandApart()
+{
+    QFETCH(double, speed);
+    QFETCH(int, samples);
+
+    SimulationParams fast = startUp;
+    fast.electronSpeed = speed;
+    fast.ionDistance = 34.5;
+    fast.electronCount = 200;
+    Panel panel(fast);
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    panel.runUntilSamples(size_t(samples));
+    QwtPlot *histogram = panel.stats.findChildren<QwtPlot *>().last();
+    QCOMPARE(histogram->width(), 350);
+    QCoreApplication::processEvents();
+    const QwtScaleDraw *draw = histogram->axisScaleDraw(QwtPlot::xBottom);
+    const QList<double> ticks = histogram->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+    QVERIFY(ticks.size() >= 2);
+    const QFont font = histogram->axisFont(QwtPlot::xBottom);
+    for (int i = 1; i < ticks.size(); ++i) {
+        const QRect left = draw->boundingLabelRect(font, ticks[i - 1]);
+        const QRect right = draw->boundingLabelRect(font, ticks[i]);
+        QVERIFY2(left.right() + 3 < right.left(),
+                 qPrintable(QString("%1 and %2").arg(draw->label(ticks[i - 1]).text(), draw->label(ticks[i]).text())));
+    }
 }
 
 void TestSimulationStats::timeAxisEnd_data()
