@@ -368,17 +368,24 @@ void TestSimulationStats::speedLabelsStandApart_data()
 }
 
 // Each speed label ends at least a few pixels before the next begins, the histogram at its
-// width on the page.
+// width on the page, with the program's locale and its font, two points above the platform's.
 void TestSimulationStats::speedLabelsStandApart()
 {
     QFETCH(double, speed);
     QFETCH(int, samples);
 
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QFont platformFont = QApplication::font();
+    QFont programFont = platformFont;
+    programFont.setPointSize(platformFont.pointSize() + 2);
+    QApplication::setFont(programFont);
     SimulationParams fast = startUp;
     fast.electronSpeed = speed;
     fast.ionDistance = 34.5;
     fast.electronCount = 200;
     Panel panel(fast);
+    QApplication::setFont(platformFont);
     panel.stats.resize(1000, 220);
     panel.stats.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
@@ -396,6 +403,7 @@ void TestSimulationStats::speedLabelsStandApart()
         QVERIFY2(left.right() + 3 < right.left(),
                  qPrintable(QString("%1 and %2").arg(draw->label(ticks[i - 1]).text(), draw->label(ticks[i]).text())));
     }
+    QLocale::setDefault(machine);
 }
 
 void TestSimulationStats::timeAxisEnd_data()
