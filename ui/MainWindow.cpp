@@ -61,5 +61,6 @@ void MainWindow::showTheory()
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(theory)))
         QMessageBox::warning(this, tr("Теоретические основы"),
                              tr("Не найдена программа для просмотра PDF-документов.\n"
-                                "Откройте документ сами: %1").arg(QDir::toNativeSeparators(theory)));
+                                "Откройте документ сами: %1").arg(QDir::toNativeSeparators(theory)),
+                             QMessageBox::Close);
 }

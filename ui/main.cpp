@@ -7,6 +7,7 @@
 #include "ApplicationFont.h"
 #include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "QtTranslations.h"
 
 // Sources and forms are UTF-8, which tr() and the forms' translate() read as they are.
 int main(int argc, char **argv)
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // "2 500", "0,5"
+    installRussianQtTranslations(application);
     enlargeApplicationFont();
 
     MainWindow window;
