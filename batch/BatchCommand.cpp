@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 #include <cstdio>
 #include <memory>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
 #include "BatchRun.h"
 #include "PlotPicture.h"
@@ -23,7 +22,6 @@ namespace {
 // The picture: the panel's two plots side by side, the histogram at its width on the page.
 constexpr int PictureHeight = 400;
 constexpr int SpreadPlotWidth = 930;
-constexpr int HistogramWidth = 350;
 
 // The interface is Russian; its texts go out in UTF-8 whatever the locale.
 void printLine(std::FILE *stream, const QString &text)
@@ -36,8 +34,8 @@ bool writePicture(SimulationStats &panel, QSaveFile &file)
 {
     PlotPicture picture;
     picture.setHeight(PictureHeight);
-    picture.addPlot(panel.findChild<SpeedDistributionPlot *>(), SpreadPlotWidth);
-    picture.addPlot(panel.findChild<SpeedDistributionHistogram *>(), HistogramWidth);
+    picture.addPlot(panel.spreadPlot(), SpreadPlotWidth);
+    picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
     PlotPicture::Format format;
     PlotPicture::formatOf(file.fileName(), &format);
     return picture.write(file, format);
@@ -103,8 +101,7 @@ int BatchCommand::main(int argc, char **argv)
     // The plots are drawn off screen: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // the page's numbers: "2 500", "0,5"
-    enlargeApplicationFont();
+    setUpApplication();
     return execute(commandLine.options(), outputs);
 }
 
@@ -139,7 +136,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
         trace->write(SampleCsv::traceHeader());
         writeTrace();
     }
-    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), BatchRun::Step);
+    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), Simulation::Tick);
     run.run(
         [&](const SpeedSample &sample) {
             samplesDevice->write(SampleCsv::sampleLine(sample.row()));

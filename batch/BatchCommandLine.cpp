@@ -9,6 +9,8 @@
 
 #include "Electron.h"
 #include "PlotPicture.h"
+#include "Simulation.h"
+#include "SpeedSample.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
-    addOption({"time"}, "T", "100", "единиц модельного времени счёта, шагами по 1/60");
+    addOption({"time"}, "T", "100",
+              QStringLiteral("единиц модельного времени счёта, шагами по 1/%1").arg(std::lround(1.0 / Simulation::Tick)));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
@@ -94,10 +97,10 @@ QString BatchCommandLine::helpText() const
     text += QStringLiteral(
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
-        "CSV гистограмм: time,lower,upper и 30 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
         "CSV пути (--trace): time,x,y,vx,vy,speed — в момент 0 и после каждого шага.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n");
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
     return text;
 }
 

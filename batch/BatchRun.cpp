@@ -21,7 +21,7 @@ bool sameRecord(const SimulationParams &a, const SimulationParams &b)
 
 BatchRun::BatchRun(const SimulationParams &params, double time, double every, int threads)
     : m_simulation(PageStartUp::records().constFirst(), nullptr)
-    , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Step))))
+    , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Simulation::Tick))))
     , m_every(every)
 {
     const QVector<SimulationParams> records = PageStartUp::records();
@@ -40,8 +40,8 @@ void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
     double lastSampleTime = -std::numeric_limits<double>::infinity();
     for (qint64 done = 0; done < m_stepCount;) {
         const int most = int(std::min(mostStepsAtOnce, m_stepCount - done));
-        const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, Step, most);
-        m_simulation.advance(Step, steps);
+        const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, Simulation::Tick, most);
+        m_simulation.advance(Simulation::Tick, steps);
         done += steps;
         if (SpeedSample::isDue(m_simulation.time(), lastSampleTime, m_every)) {
             sampleTaken(SpeedSample::of(m_simulation));

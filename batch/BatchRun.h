@@ -29,8 +29,6 @@ public:
 
     void run(const SampleTaken &sampleTaken, const Stepped &stepped = Stepped());
 
-    static constexpr double Step = 1.0 / 60.0;
-
 private:
     Simulation m_simulation;
     qint64 m_stepCount;

@@ -23,6 +23,9 @@ class Simulation : public QObject
     Q_OBJECT
 
 public:
+    // The model time of one step of the page's timer, and of the batch command's steps.
+    static constexpr double Tick = 1.0 / 60.0;
+
     Simulation(const SimulationParams &params, QObject *parent);
     ~Simulation() override;
 

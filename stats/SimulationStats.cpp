@@ -3,10 +3,7 @@
 #include <QHBoxLayout>
 
 #include "ElectronSearch.h"
-#include "HistogramDataSet.h"
-#include "IntervalLogSeries.h"
 #include "PlotExportMenu.h"
-#include "PointLogSeries.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
 #include "SpeedDistributionHistogram.h"
@@ -17,7 +14,7 @@ SimulationStats::SimulationStats(QWidget *parent)
 {
     distributionPlot = new SpeedDistributionPlot(this);
     distributionHistogram = new SpeedDistributionHistogram(this);
-    distributionHistogram->setFixedWidth(350);
+    distributionHistogram->setFixedWidth(SpeedDistributionHistogram::PanelWidth);
 
     QHBoxLayout *layout = new QHBoxLayout;
     layout->setContentsMargins(3, 3, 3, 3);
@@ -30,8 +27,8 @@ SimulationStats::SimulationStats(QWidget *parent)
 void SimulationStats::setSimulation(Simulation *simulation)
 {
     this->simulation = simulation;
-    connect(simulation, SIGNAL(advanced()), this, SLOT(simulationUpdated()));
-    connect(simulation, SIGNAL(paramsChanged()), this, SLOT(simulationReset()));
+    connect(simulation, &Simulation::advanced, this, &SimulationStats::simulationUpdated);
+    connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
 }
 
 // Samples the speeds once per unit of model time (within half a step): the band
@@ -60,7 +57,7 @@ void SimulationStats::setFollowedColour(const QColor &colour)
 void SimulationStats::setFollowedElectron(int index)
 {
     followed = simulation && index >= 0 && size_t(index) < simulation->electrons().size() ? index : -1;
-    distributionPlot->followedSeries->clear();
+    distributionPlot->clearFollowed();
     if (followed >= 0)
         appendFollowedSpeed();
     distributionPlot->showWholeRun();
@@ -70,7 +67,7 @@ void SimulationStats::setFollowedElectron(int index)
 void SimulationStats::appendFollowedSpeed()
 {
     const Electron &electron = simulation->electrons()[size_t(followed)];
-    distributionPlot->followedSeries->append(QPointF(simulation->time(), ElectronSearch::speedOf(electron)));
+    distributionPlot->appendFollowed(QPointF(simulation->time(), ElectronSearch::speedOf(electron)));
 }
 
 void SimulationStats::showSample(const SpeedSample &sample)
@@ -79,18 +76,12 @@ void SimulationStats::showSample(const SpeedSample &sample)
     history.append(row);
     latest = sample;
 
-    distributionPlot->meanSeries->append(QPointF(row.time, row.mean));
-    distributionPlot->rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    distributionPlot->append(row);
     if (followed >= 0)
         appendFollowedSpeed();
     distributionPlot->showWholeRun();
     distributionPlot->replot();
-
-    HistogramDataSet *histogramData = distributionHistogram->histogramData;
-    histogramData->setRange(sample.binsLower(), sample.binsUpper());
-    for (int i = 0; i < SpeedSample::BinCount; ++i)
-        histogramData->setCount(i, sample.counts()[size_t(i)]);
-    distributionHistogram->fitSpeedLabels();
+    distributionHistogram->showSample(sample);
     distributionHistogram->replot();
 }
 
@@ -98,12 +89,9 @@ void SimulationStats::showSample(const SpeedSample &sample)
 // back at its start view.
 void SimulationStats::simulationReset()
 {
-    distributionPlot->meanSeries->clear();
-    distributionPlot->rangeSeries->clear();
-    distributionPlot->followedSeries->clear();
+    distributionPlot->clear();
     followed = -1;
-    distributionHistogram->histogramData->setRange(0.0, 100.0);
-    distributionHistogram->fitSpeedLabels();
+    distributionHistogram->clear();
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;

@@ -29,6 +29,9 @@ public:
     const SampleHistory &sampleHistory() const { return history; }
     // The sample the histogram shows; null before the first sample after a set-up.
     const SpeedSample *latestSample() const { return latest ? &*latest : nullptr; }
+    // The two plots, children of the panel.
+    SpeedDistributionPlot *spreadPlot() const { return distributionPlot; }
+    SpeedDistributionHistogram *histogramPlot() const { return distributionHistogram; }
 
     // How many of `steps` steps of dt the model may make in one call so that no sample is
     // passed over: up to the step that makes the next one due.

@@ -10,6 +10,7 @@
 #include "CountScaleEngine.h"
 #include "HistogramDataSet.h"
 #include "PlotFonts.h"
+#include "SpeedSample.h"
 
 SpeedDistributionHistogram::SpeedDistributionHistogram(QWidget *parent)
     : QwtPlot(parent)
@@ -34,13 +35,35 @@ void SpeedDistributionHistogram::setUpAxes()
     axisWidget(yRight)->setMargin(0);
 }
 
+void SpeedDistributionHistogram::attachHistogram()
+{
+    histogram = new QwtPlotHistogram(QString());
+    histogram->attach(this);
+    histogram->setStyle(QwtPlotHistogram::Columns);
+    histogram->setBrush(QBrush(QColor(50, 100, 255), Qt::SolidPattern));
+    histogramData = new HistogramDataSet;
+    histogram->setData(histogramData);
+}
+
+void SpeedDistributionHistogram::showSample(const SpeedSample &sample)
+{
+    histogramData->setRange(sample.binsLower(), sample.binsUpper());
+    for (int i = 0; i < SpeedSample::BinCount; ++i)
+        histogramData->setCount(i, sample.counts()[size_t(i)]);
+    fitSpeedLabels();
+}
+
+void SpeedDistributionHistogram::clear()
+{
+    histogramData->clear();
+    fitSpeedLabels();
+}
+
 // The most labels, up to Qwt's usual 8, that stand at least a quarter of a label apart over
 // the width left beside the count axis.
 void SpeedDistributionHistogram::fitSpeedLabels()
 {
     constexpr int MostLabels = 8;
-    if (!histogramData)
-        return;
     const QRectF data = histogramData->boundingRect();
     const QwtScaleEngine *engine = axisScaleEngine(xBottom);
     const QwtScaleDraw *draw = axisScaleDraw(xBottom);
@@ -60,14 +83,4 @@ void SpeedDistributionHistogram::fitSpeedLabels()
             break;
     }
     setAxisMaxMajor(xBottom, labels);
-}
-
-void SpeedDistributionHistogram::attachHistogram()
-{
-    histogram = new QwtPlotHistogram(QString());
-    histogram->attach(this);
-    histogram->setStyle(QwtPlotHistogram::Columns);
-    histogram->setBrush(QBrush(QColor(50, 100, 255), Qt::SolidPattern));
-    histogramData = new HistogramDataSet;
-    histogram->setData(histogramData);
 }

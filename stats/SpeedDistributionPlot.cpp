@@ -16,11 +16,9 @@
 #include "LogCurve.h"
 #include "PlotFonts.h"
 #include "PointLogSeries.h"
+#include "SampleRow.h"
 
 namespace {
-
-constexpr double StartTimeEnd = 100.0;
-constexpr double StartSpeedEnd = 300.0;
 
 // A pen from a solid brush of the colour, with the default cap and join.
 QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
@@ -52,18 +50,41 @@ void SpeedDistributionPlot::setUpAxes()
     fonts.labelAxis(this, yLeft, tr("Скорость"));
 }
 
+void SpeedDistributionPlot::append(const SampleRow &row)
+{
+    meanSeries->append(QPointF(row.time, row.mean));
+    rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+}
+
+void SpeedDistributionPlot::clear()
+{
+    meanSeries->clear();
+    rangeSeries->clear();
+    followedSeries->clear();
+}
+
+void SpeedDistributionPlot::appendFollowed(const QPointF &speed)
+{
+    followedSeries->append(speed);
+}
+
+void SpeedDistributionPlot::clearFollowed()
+{
+    followedSeries->clear();
+}
+
 void SpeedDistributionPlot::resetScales()
 {
     m_followingRun = true;
-    setAxisScale(xBottom, 0.0, StartTimeEnd, 0.0);
-    setAxisScale(yLeft, 0.0, StartSpeedEnd, 0.0);
+    setAxisScale(xBottom, 0.0, StartTime, 0.0);
+    setAxisScale(yLeft, 0.0, StartSpeed, 0.0);
     showWholeRun();
 }
 
 double SpeedDistributionPlot::timeAxisEnd(double t)
 {
-    if (!(t > StartTimeEnd))
-        return StartTimeEnd;
+    if (!(t > StartTime))
+        return StartTime;
     const double step = std::pow(10.0, std::floor(std::log10(t)));
     return std::ceil(t / step) * step;
 }
@@ -74,7 +95,7 @@ void SpeedDistributionPlot::showWholeRun()
         return;
     const QRectF samples = rangeSeries->boundingRect();
     setAxisScale(xBottom, 0.0, timeAxisEnd(samples.right()), 0.0);
-    setAxisScale(yLeft, 0.0, std::max(StartSpeedEnd, std::ceil(samples.bottom() / 100.0) * 100.0), 0.0);
+    setAxisScale(yLeft, 0.0, std::max(StartSpeed, std::ceil(samples.bottom() / 100.0) * 100.0), 0.0);
 }
 
 void SpeedDistributionPlot::stopFollowingRun()

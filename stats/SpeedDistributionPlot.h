@@ -7,6 +7,7 @@ class QwtPlotCurve;
 class QwtPlotIntervalCurve;
 class PointLogSeries;
 class IntervalLogSeries;
+struct SampleRow;
 
 // Electron speeds over model time: a band from the lowest to the highest
 // speed of each sample and a line through the mean speeds. The plot follows the run: the
@@ -21,22 +22,32 @@ class SpeedDistributionPlot : public QwtPlot
 public:
     explicit SpeedDistributionPlot(QWidget *parent = nullptr);
 
+    // The start view: time 0 to StartTime, speed 0 to StartSpeed.
+    static constexpr double StartTime = 100.0;
+    static constexpr double StartSpeed = 300.0;
+
+    // Adds a sample's band and mean; they show at the next replot.
+    void append(const SampleRow &row);
+    // Drops every sample, the followed electron's speeds too.
+    void clear();
+    // One more speed of the followed electron, (model time, speed); the line in its colour.
+    void appendFollowed(const QPointF &speed);
+    void clearFollowed();
+    void setFollowedColour(const QColor &colour);
+
     // Back to the start view and following; takes effect at the next replot.
     void resetScales();
     bool isFollowingRun() const { return m_followingRun; }
     // While following, widens the axes to every sample; takes effect at the next replot.
     void showWholeRun();
-    // The upper end of the time axis that keeps model time t in view: 100, or t rounded up
-    // to a whole multiple of the power of ten below it.
+    // The upper end of the time axis that keeps model time t in view: StartTime, or t rounded
+    // up to a whole multiple of the power of ten below it.
     static double timeAxisEnd(double t);
-    void setFollowedColour(const QColor &colour);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    friend class SimulationStats;  // feeds the two logs
-
     void setUpAxes();
     void attachGrid();
     void attachRangeCurve();

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Half the viewer's step of model time: sixty steps may add up to a hair less than 1.0.
-constexpr double HalfStep = 0.5 / 60.0;
+// Half a tick: sixty ticks may add up to a hair less than 1.0.
+constexpr double HalfStep = 0.5 * Simulation::Tick;
 
 double speedSquaredOf(const Electron &electron)
 {
@@ -73,9 +73,8 @@ void SpeedSample::summarise(const std::vector<Electron> &electrons, double *spee
     m_row.rms = std::sqrt(sumOfSquares / count);
 }
 
-// The bin arithmetic of the histogram's data set, so that the panel shows these counts. Four
-// sets of counts, added up at the end, let speeds that fall into one bin be counted without
-// each waiting for the one before.
+// Four sets of counts, added up at the end, let speeds that fall into one bin be counted
+// without each waiting for the one before. A speed that overflowed has no bin.
 void SpeedSample::count(const std::vector<double> &speeds)
 {
     constexpr size_t Ways = 4;
@@ -83,11 +82,9 @@ void SpeedSample::count(const std::vector<double> &speeds)
     const double lower = binsLower();
     const double span = binsUpper() - lower;
     for (size_t i = 0; i < speeds.size(); ++i) {
-        const double position = (speeds[i] - lower) * BinCount / span;
-        if (!(position >= 0.0))  // a speed that overflowed has no bin
-            continue;
-        // Rounding can carry the highest speed onto the top edge.
-        ++counts[i % Ways][size_t(std::min(position, BinCount - 1.0))];
+        const int bin = binOf(speeds[i], lower, span);
+        if (bin >= 0)
+            ++counts[i % Ways][size_t(bin)];
     }
     for (const Counts &way : counts) {
         for (size_t bin = 0; bin < size_t(BinCount); ++bin)

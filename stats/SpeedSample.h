@@ -2,6 +2,7 @@
 #define SPEEDSAMPLE_H
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -25,11 +26,18 @@ public:
                 quint64 wallReflections);
 
     // Whether a sample is due at model time `time` when the last one was taken at
-    // `lastTime`: once `interval` has passed, within half a step of 1/60.
+    // `lastTime`: once `interval` has passed, within half a tick.
     static bool isDue(double time, double lastTime, double interval);
     // How many steps of dt from model time `time` (1 to most) make a sample due, the time
     // summed step by step as the model sums it; most where none of them does.
     static int stepsUntilDue(double time, double lastTime, double interval, double dt, int most);
+    // The bin of value among BinCount equal bins from lower over span, or -1 for none (below
+    // lower, or not a number). Rounding, or a value beyond the bins, ends in the top bin.
+    static int binOf(double value, double lower, double span)
+    {
+        const double position = (value - lower) * BinCount / span;
+        return position >= 0.0 ? int(std::min(position, BinCount - 1.0)) : -1;
+    }
 
     const SampleRow &row() const { return m_row; }
     double binsLower() const { return m_row.lowest - 1.0; }

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "MainWindow.h"
 #include "Presentation.h"
 #include "Simulation.h"

@@ -13,7 +13,7 @@
 #include <qwt_plot_intervalcurve.h>
 #include <qwt_text_label.h>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
 #include "Presentation.h"

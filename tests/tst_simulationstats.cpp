@@ -49,14 +49,8 @@ struct Panel
         stats.setSimulation(&simulation);
     }
 
-    const SpeedDistributionPlot *spreadPlot() const
-    {
-        return stats.findChild<SpeedDistributionPlot *>();
-    }
-    const SpeedDistributionHistogram *histogramPlot() const
-    {
-        return stats.findChild<SpeedDistributionHistogram *>();
-    }
+    const SpeedDistributionPlot *spreadPlot() const { return stats.spreadPlot(); }
+    const SpeedDistributionHistogram *histogramPlot() const { return stats.histogramPlot(); }
     const QwtSeriesData<QPointF> *meanLog() const
     {
         return meanCurveOf(spreadPlot())->data();
@@ -337,9 +331,9 @@ void TestSimulationStats::viewComesBack()
     QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
     panel.runUntilSamples(2);
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
-    const QwtInterval startTimes(0.0, 100.0);
-    const QwtInterval startSpeeds(0.0, 300.0);
+    QWidget *canvas = panel.stats.spreadPlot()->canvas();
+    const QwtInterval startTimes(0.0, SpeedDistributionPlot::StartTime);
+    const QwtInterval startSpeeds(0.0, SpeedDistributionPlot::StartSpeed);
 
     drag ? dragAcross(canvas) : wheelOut(canvas);
     QVERIFY(spread->axisScaleDiv(QwtPlot::xBottom).interval() != startTimes);

@@ -15,14 +15,13 @@
 namespace {
 
 const int stepIntervalMs = 16;
-const double stepTime = 1.0 / 60.0;
 const double electronRadius = 3.0;
 // The least size of an electron on screen, so that a projector shows it: a disc 4 pixels
 // across lights at least 3 of its middle row wherever its centre lies between pixels.
 const double leastElectronPixels = 4.0;
 // A click picks an electron this many pixels from it or nearer.
 const double pickReachPixels = 6.0;
-const int trailSteps = int(SimulationViewer::TrailTime / stepTime);
+const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
 // Electron steps in one tick from which the model's threads pay for their meeting.
 const quint64 leastStepsForThreads = 50000;
 const int mostThreads = 4;
@@ -36,7 +35,7 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     timer->setInterval(stepIntervalMs);
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, SIGNAL(timeout()), this, SLOT(step()));
+    connect(timer, &QTimer::timeout, this, &SimulationViewer::step);
     if (!isValid())
         showWithoutOpenGL();
 }
@@ -47,7 +46,7 @@ void SimulationViewer::setSimulation(Simulation *simulation)
     if (isValid())
         refitViewport();
     chooseThreadCount();
-    connect(m_simulation, SIGNAL(paramsChanged()), this, SLOT(simulationChanged()));
+    connect(m_simulation, &Simulation::paramsChanged, this, &SimulationViewer::simulationChanged);
 }
 
 void SimulationViewer::setElectronDrawing(ElectronDrawing drawing)
@@ -127,8 +126,8 @@ void SimulationViewer::advanceSteps(int steps)
         if (m_followed >= 0)
             now = 1;
         else if (m_stepLimit)
-            now = std::clamp(m_stepLimit(stepTime, steps), 1, steps);
-        m_simulation->advance(stepTime, now);
+            now = std::clamp(m_stepLimit(Simulation::Tick, steps), 1, steps);
+        m_simulation->advance(Simulation::Tick, now);
         steps -= now;
         if (m_followed >= 0)
             extendTrail();

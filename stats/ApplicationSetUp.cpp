@@ -1,6 +1,7 @@
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include "FontStep.h"
@@ -11,6 +12,12 @@ const int fontStepPoints = 2;
 const qreal pointsPerInch = 72.0;
 
 } // namespace
+
+void setUpApplication()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    enlargeApplicationFont();
+}
 
 QFont enlargedFont(const QFont &font, qreal logicalDpi)
 {
