@@ -1,6 +1,7 @@
 #include "BatchCommandLine.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include "Electron.h"
+#include "ElectronStep.h"
+#include "OutputFile.h"
 #include "PlotPicture.h"
 #include "Simulation.h"
 #include "SpeedSample.h"
@@ -16,8 +19,9 @@ namespace {
 
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
-constexpr double MaxTime = 1e9;  // keeps the count of steps well inside 64 bits
+constexpr double MaxTime = 86400.0;  // a day of model time
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
+constexpr double MostMarginsPerTick = 1000.0;
 
 QString quoted(const QString &text)
 {
@@ -26,7 +30,7 @@ QString quoted(const QString &text)
 
 QString number(double value)
 {
-    return QString::number(value, 'g', 17);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 }
@@ -36,15 +40,17 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A)");
+    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
     addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
     addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени");
-    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
+    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
     addOption({"time"}, "T", "100",
-              QStringLiteral("единиц модельного времени счёта, шагами по 1/%1").arg(std::lround(1.0 / Simulation::Tick)));
+              QStringLiteral("единиц модельного времени счёта, шагами по 1/%1, не больше %2")
+                  .arg(std::lround(1.0 / Simulation::Tick))
+                  .arg(MaxTime));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
@@ -182,18 +188,28 @@ bool BatchCommandLine::readArguments(QStringList arguments)
     return true;
 }
 
-bool BatchCommandLine::readNumber(const QString &name, double *value)
+bool BatchCommandLine::readNumber(const QString &name, double *value, const QString &range)
 {
     const QString text = m_parser.value(name);
+    const QString accepts = range.isEmpty() ? QStringLiteral("число от -1e9 до 1e9") : range;
     bool ok = false;
     *value = text.toDouble(&ok);
+    if (!ok && looksLikeNumber(text))
+        return fail(name, accepts, text);
     if (!ok)
         return fail(name, "число с точкой, например 64.5", text);
     if (!std::isfinite(*value))
         return fail(name, "конечное число", text);
     if (std::abs(*value) > MaxMagnitude)
-        return fail(name, "число от -1e9 до 1e9", text);
+        return fail(name, accepts, text);
     return true;
+}
+
+// A number written the C way, whether or not a double can hold it: 1e309 is one.
+bool BatchCommandLine::looksLikeNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
+    return pattern.match(text).hasMatch();
 }
 
 bool BatchCommandLine::readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
@@ -236,7 +252,9 @@ bool BatchCommandLine::readGrid()
 }
 
 // The radius first, then the amplitude against it, then the spacing against both: neighbouring
-// discs must never touch, or the set-up could find no free place for an electron.
+// discs with their contact margins must never touch, or a scattered electron could be put
+// inside the next disc, and the set-up could find no free place for an electron. The speed
+// last: one step's flight must not be longer than the box.
 bool BatchCommandLine::readLengths()
 {
     SimulationParams &params = m_options.params;
@@ -246,23 +264,42 @@ bool BatchCommandLine::readLengths()
         return fail("radius", "число не меньше 0", m_parser.value("radius"));
     if (!readNumber("amplitude", &params.ionAmplitude))
         return false;
+    if (params.ionAmplitude > params.ionRadius && !m_parser.isSet("amplitude"))
+        return fail("radius", QStringLiteral("число не меньше амплитуды (%1, --amplitude)").arg(number(params.ionAmplitude)),
+                    m_parser.value("radius"));
     if (params.ionAmplitude < 0.0 || params.ionAmplitude > params.ionRadius)
         return fail("amplitude", QStringLiteral("число от 0 до радиуса (%1)").arg(number(params.ionRadius)),
                     m_parser.value("amplitude"));
     if (!readNumber("spacing", &params.ionDistance))
         return false;
-    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude);
+    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + ElectronStep::ContactMargin);
     if (!(params.ionDistance > touching))
         return fail("spacing",
-                    QStringLiteral("число больше 2 × (радиус + амплитуда) = %1, иначе соседние диски касаются")
+                    QStringLiteral("число больше 2 × (радиус + амплитуда + 0.1) = %1, иначе соседние диски "
+                                   "с зазором 0.1 касаются")
                         .arg(number(touching)),
                     m_parser.value("spacing"));
     if (!readNumber("frequency", &params.ionFrequency))
         return false;
+    // A disc's surface that sweeps over many contact margins in one tick catches an electron
+    // again after every one; the model's tick allows a thousand.
+    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / Simulation::Tick;
+    if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
+        return fail("frequency",
+                    QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
+                                   "проходит за шаг 1/60 не больше %2 зазоров 0.1")
+                        .arg(number(fastestSurface / params.ionAmplitude), number(MostMarginsPerTick)),
+                    m_parser.value("frequency"));
     if (!readNumber("speed", &params.electronSpeed))
         return false;
-    if (!(params.electronSpeed > 0.0))
-        return fail("speed", "число больше 0", m_parser.value("speed"));
+    const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;
+    const double fastest = box / Simulation::Tick;
+    if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest))
+        return fail("speed",
+                    QStringLiteral("число больше 0 и не больше %1: за шаг 1/60 электрон пролетает не больше "
+                                   "коробки (%2)")
+                        .arg(number(fastest), number(box)),
+                    m_parser.value("speed"));
     return true;
 }
 
@@ -281,12 +318,12 @@ bool BatchCommandLine::readElectrons()
 
 bool BatchCommandLine::readRun()
 {
-    const QString accepts = QStringLiteral("число больше 0 и не больше 1e9");
-    if (!readNumber("time", &m_options.time))
+    const QString accepts = QStringLiteral("число больше 0 и не больше %1 (сутки модельного времени)").arg(MaxTime);
+    if (!readNumber("time", &m_options.time, accepts))
         return false;
     if (!(m_options.time > 0.0 && m_options.time <= MaxTime))
         return fail("time", accepts, m_parser.value("time"));
-    if (!readNumber("every", &m_options.every))
+    if (!readNumber("every", &m_options.every, accepts))
         return false;
     if (!(m_options.every > 0.0 && m_options.every <= MaxTime))
         return fail("every", accepts, m_parser.value("every"));
@@ -317,10 +354,12 @@ bool BatchCommandLine::readFiles()
         if (!paths[i].isEmpty() && QFileInfo(paths[i]).isDir())
             return fail(names[i], "имя файла, а не папки", paths[i]);
     }
-    // Two outputs into one file would leave only the last one.
+    // Two outputs into one file, by one name or through links, would leave only the last one.
+    const QStringList files{output.isEmpty() || output == QLatin1String("-") ? QStringLiteral("-") : output,
+                            m_options.histogram, m_options.plot, m_options.trace};
     for (int i = 1; i < names.size(); ++i) {
         for (int j = 0; j < i; ++j) {
-            if (!paths[i].isEmpty() && QFileInfo(paths[i]).absoluteFilePath() == QFileInfo(paths[j]).absoluteFilePath())
+            if (!files[i].isEmpty() && !files[j].isEmpty() && OutputFile::sameFile(files[i], files[j]))
                 return fail(names[i], QStringLiteral("другой файл, чем у --%1").arg(names[j]), paths[i]);
         }
     }

@@ -47,7 +47,9 @@ private:
     bool readRun();
     bool readFiles();
     bool readTrace();
-    bool readNumber(const QString &name, double *value);
+    // range: what the option accepts, for a value beyond it or beyond what a double holds.
+    bool readNumber(const QString &name, double *value, const QString &range = QString());
+    static bool looksLikeNumber(const QString &text);
     bool readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
                      qint64 *value);
 

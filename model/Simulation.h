@@ -31,8 +31,8 @@ public:
 
     // Rebuilds the whole state from the record, from model time 0; emits paramsChanged().
     void setParams(const SimulationParams &params);
-    // Moves every electron on by dt of model time (up to ElectronStep::MaxEventsPerStep events
-    // each); emits advanced().
+    // Moves every electron on by dt of model time, through every event it meets; emits
+    // advanced().
     void advance(double dt) { advance(dt, 1); }
     // The same, bit for bit, as that many calls of advance(dt), but emits advanced() once;
     // the threads meet once for many steps instead of once a step. Nothing for steps < 1.
@@ -51,6 +51,10 @@ public:
     // Events since the last set-up: scatterings at centres, reflections at walls.
     quint64 centreCollisions() const { return m_counts.centreCollisions; }
     quint64 wallReflections() const { return m_counts.wallReflections; }
+    // The most events one electron met in one step, and the steps of electrons whose chain of
+    // events was cut at ElectronStep::EventLimitPerStep, since the last set-up.
+    quint64 longestChain() const { return m_counts.longestChain; }
+    quint64 cutChains() const { return m_counts.cutChains; }
     // Splits each step's electrons over n threads (n >= 1; 1 at construction); the results are
     // the same bit for bit for every n.
     void setThreadCount(int n);

@@ -272,15 +272,20 @@ void TestMainWindow::theoryLookup_data()
     QTest::addColumn<QString>("found");
 
     QTest::newRow("everywhere") << QStringList{"work", "prefix/share/lorentz-gas", "prefix/bin"}
-                                << "work";
-    QTest::newRow("installed and beside the program")
-        << QStringList{"prefix/share/lorentz-gas", "prefix/bin"} << "prefix/share/lorentz-gas";
+                                << "prefix/bin";
+    QTest::newRow("installed and in the working directory")
+        << QStringList{"work", "prefix/share/lorentz-gas"} << "prefix/share/lorentz-gas";
     QTest::newRow("beside the program, a build tree") << QStringList{"prefix/bin"} << "prefix/bin";
     QTest::newRow("in the working directory only") << QStringList{"work"} << "work";
     QTest::newRow("nowhere") << QStringList{} << "";
+    QTest::newRow("not a PDF in the working directory") << QStringList{"work:text"} << "";
+    QTest::newRow("a link to another file") << QStringList{"work:link"} << "";
+    QTest::newRow("not a PDF beside the program, one installed")
+        << QStringList{"prefix/bin:text", "prefix/share/lorentz-gas"} << "prefix/share/lorentz-gas";
 }
 
-// The working directory first, then the installed data folder, then the program's folder.
+// The program's folder first, then the installed data folder, then the working directory; a
+// file there that is not a PDF (":text"), or a link to one (":link"), is passed over.
 void TestMainWindow::theoryLookup()
 {
     QFETCH(QStringList, documentIn);
@@ -291,9 +296,21 @@ void TestMainWindow::theoryLookup()
     const QDir tree(root.path());
     for (const char *folder : {"work", "prefix/bin", "prefix/share/lorentz-gas"})
         QVERIFY(tree.mkpath(folder));
-    for (const QString &folder : documentIn) {
-        QFile document(tree.filePath(folder + "/Theory.pdf"));
+    QFile other(tree.filePath("secret.txt"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("not for students\n");
+    other.close();
+    for (const QString &entry : documentIn) {
+        const QString folder = entry.section(':', 0, 0);
+        const QString kind = entry.section(':', 1);
+        const QString path = tree.filePath(folder + "/Theory.pdf");
+        if (kind == "link") {
+            QVERIFY(QFile::link(other.fileName(), path));
+            continue;
+        }
+        QFile document(path);
         QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write(kind == "text" ? "plain text\n" : "%PDF-1.4\n");
     }
 
     const QString expected = found.isEmpty() ? QString() : tree.filePath(found + "/Theory.pdf");
@@ -308,6 +325,7 @@ void TestMainWindow::theoryWithoutViewer()
     const QString document = QDir(workingDir.path()).absoluteFilePath("Theory.pdf");
     QFile file(document);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
     file.close();
     const QString previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(workingDir.path()));
