@@ -70,7 +70,7 @@ Presentation::Presentation(QWidget *parent)
     connect(ui->btnBack, &QPushButton::clicked, this, &Presentation::backClicked);
     connect(ui->btnStep, &QPushButton::clicked, ui->simViewer, &SimulationViewer::stepOnce);
     connect(ui->btnRun, &QPushButton::toggled, ui->btnStep, &QPushButton::setDisabled);
-    connect(simulation, &Simulation::advanced, this, &Presentation::showReadOuts);
+    connect(ui->simViewer, &SimulationViewer::stepped, this, &Presentation::showReadOuts);
     connect(simulation, &Simulation::paramsChanged, this, &Presentation::showReadOuts);
     setUpPace();
     setUpFollowing();

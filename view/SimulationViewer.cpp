@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "ElectronSearch.h"
 #include "Simulation.h"
 #include "UnitDisc.h"
@@ -25,6 +29,18 @@ const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
 // Electron steps in one tick from which the model's threads pay for their meeting.
 const quint64 leastStepsForThreads = 50000;
 const int mostThreads = 4;
+
+// The cores this process may run on: on Linux those of its affinity mask (taskset, a
+// container's share), which QThread::idealThreadCount() does not look at.
+int usableCores()
+{
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+#endif
+    return QThread::idealThreadCount();
+}
 
 } // namespace
 
@@ -107,6 +123,7 @@ void SimulationViewer::step()
     m_ticksWaited = 0;
     advanceSteps(m_pace.steps);
     update();
+    emit stepped();
 }
 
 void SimulationViewer::stepOnce()
@@ -115,6 +132,7 @@ void SimulationViewer::stepOnce()
         return;
     advanceSteps(1);
     update();
+    emit stepped();
 }
 
 // A followed electron gets a point of its trail after every step, so each step is a call of
@@ -186,7 +204,7 @@ void SimulationViewer::chooseThreadCount()
         return;
     const quint64 work = quint64(m_simulation->electrons().size()) * quint64(m_pace.steps);
     m_simulation->setThreadCount(work >= leastStepsForThreads
-                                     ? std::min(QThread::idealThreadCount(), mostThreads)
+                                     ? std::min(usableCores(), mostThreads)
                                      : 1);
 }
 

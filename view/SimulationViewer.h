@@ -79,6 +79,8 @@ public slots:
 
 signals:
     void followedElectronChanged(int index);
+    // After the steps of a tick, or of stepOnce(); not for a tick that made none.
+    void stepped();
 
 private slots:
     void setupViewport(int w, int h);
