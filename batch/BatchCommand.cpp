@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -137,8 +138,16 @@ int BatchCommand::main(int argc, char **argv)
         QCoreApplication application(argc, argv);
         return execute(commandLine.options(), outputs);
     }
-    // The plots are drawn off screen: no display is needed.
+    // The plots are drawn off screen: no display is needed. Qt then wants the user's runtime
+    // folder, which a run outside a login session (a Slurm job) lacks and would be warned of
+    // on every run: such a run gets a private one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir = std::make_unique<QTemporaryDir>();
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
     QApplication application(argc, argv);
     setUpApplication();
     return execute(commandLine.options(), outputs);

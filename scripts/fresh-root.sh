@@ -51,7 +51,7 @@ unmount_all() {
 
 make_root() {
     [ -z "$(mounts_under "$root")" ] || fail "something is still mounted under $root"
-    rm -rf --one-file-system "$root"
+    rm -rf --one-file-system "$work"
     mkdir -p "$work"
     debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "$mirror" \
         >"$work/debootstrap.log" 2>&1

@@ -5,8 +5,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -52,6 +54,9 @@ public:
         master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
             slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            problem = QString("could not open a pseudo-terminal (%1); is /dev/pts mounted?")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     ~ProcessOnTerminal() override
     {
@@ -59,6 +64,8 @@ public:
         ::close(master);
     }
     bool isReady() const { return slave >= 0; }
+    // Why it is not ready.
+    QString problem;
     // What the command wrote to the terminal; call after it has finished.
     QByteArray terminalText() const
     {
@@ -107,11 +114,12 @@ private slots:
     void traceOfOneElectron();
 
 private:
-    // Runs the command in the folder; its exit code.
+    // Runs the command in the folder; its exit code. What it wrote to standard error is kept.
     int run(const QStringList &arguments);
     QByteArray contentsOf(const QString &name) const;
 
     std::unique_ptr<QTemporaryDir> folder;
+    QByteArray standardError;
 };
 
 void TestBatchCommand::init()
@@ -128,9 +136,14 @@ int TestBatchCommand::run(const QStringList &arguments)
 {
     QProcess process;
     process.setWorkingDirectory(folder->path());
+    // As a batch job runs it: no login session, so no runtime folder.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    process.setProcessEnvironment(environment);
     process.start(LORENTZ_GAS_BATCH, arguments);
     if (!process.waitForFinished(60000))
         return -1;
+    standardError = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -419,7 +432,7 @@ void TestBatchCommand::progressOnlyOnATerminal()
     ProcessOnTerminal onTerminal;
     QProcess onPipe;
     QProcess &process = terminal ? onTerminal : onPipe;
-    QVERIFY(onTerminal.isReady());
+    QVERIFY2(onTerminal.isReady(), qPrintable(onTerminal.problem));
     if (terminal)
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setWorkingDirectory(folder->path());
@@ -479,6 +492,7 @@ void TestBatchCommand::plotPicture()
     const QStringList record{"--electrons", "300", "--time", "5", "--threads", "1"};
     QCOMPARE(run(record + QStringList{"--output", "without.csv"}), 0);
     QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", name}), 0);
+    QCOMPARE(ownLines(standardError), QString());  // not even of the missing runtime folder
 
     const QByteArray picture = contentsOf(name);
     QVERIFY(picture.startsWith(start));

@@ -471,7 +471,7 @@ void TestPresentation::arrangement()
     QFETCH(QSize, screen);
 
     const QFont platformFont = QApplication::font();
-    enlargeApplicationFont();  // as the program starts
+    installApplicationFont();  // as the program starts
     Page p;
     QApplication::setFont(platformFont);
     p.electrons->setCurrentIndex(3);

@@ -12,6 +12,7 @@
 #include <qwt_scale_draw.h>
 #include <qwt_series_data.h>
 
+#include "ApplicationSetUp.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
 #include "Simulation.h"
@@ -106,6 +107,23 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// The first and the last row of a column in which the colour shows (within 40 levels);
+// -1, -1 where it does not.
+QPair<int, int> rowsOfColour(const QImage &image, int x, const QColor &colour)
+{
+    QPair<int, int> rows(-1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (std::abs(pixel.red() - colour.red()) <= 40 && std::abs(pixel.green() - colour.green()) <= 40
+            && std::abs(pixel.blue() - colour.blue()) <= 40) {
+            if (rows.first < 0)
+                rows.first = y;
+            rows.second = y;
+        }
+    }
+    return rows;
+}
+
 bool isEmptyHistogramOver0To100(const QwtSeriesData<QwtIntervalSample> *histogram)
 {
     return histogram->size() == 30 && countTotal(histogram) == 0.0
@@ -119,6 +137,7 @@ class TestSimulationStats : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sampleHoldsSpreadMeanAndCounts();
     void axes();
     void sampleInterval_data();
@@ -144,6 +163,13 @@ private slots:
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
 };
+
+// Texts in the program's face, whatever face the machine's default is: the pixels and widths
+// below depend on it.
+void TestSimulationStats::initTestCase()
+{
+    QApplication::setFont(interfaceFont(QApplication::font()));
+}
 
 void TestSimulationStats::sampleHoldsSpreadMeanAndCounts()
 {
@@ -362,7 +388,7 @@ void TestSimulationStats::speedLabelsStandApart_data()
 }
 
 // Each speed label ends at least a few pixels before the next begins, the histogram at its
-// width on the page, with the program's locale and its font, two points above the platform's.
+// width on the page, with the program's locale and its font.
 void TestSimulationStats::speedLabelsStandApart()
 {
     QFETCH(double, speed);
@@ -371,9 +397,7 @@ void TestSimulationStats::speedLabelsStandApart()
     const QLocale machine;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const QFont platformFont = QApplication::font();
-    QFont programFont = platformFont;
-    programFont.setPointSize(platformFont.pointSize() + 2);
-    QApplication::setFont(programFont);
+    installApplicationFont();
     SimulationParams fast = startUp;
     fast.electronSpeed = speed;
     fast.ionDistance = 34.5;
@@ -629,18 +653,25 @@ void TestSimulationStats::look()
 void TestSimulationStats::longLogDrawsAsItsExactSamples_data()
 {
     QTest::addColumn<QwtInterval>("times");
+    QTest::addColumn<bool>("pixelForPixel");
 
-    QTest::newRow("start view") << QwtInterval(0.0, 100.0);
-    QTest::newRow("panned to the newest") << QwtInterval(19950.0, 20050.0);
-    QTest::newRow("panned between") << QwtInterval(9000.5, 9030.5);
-    QTest::newRow("zoomed out to all") << QwtInterval(-100.0, 20100.0);
+    QTest::newRow("start view") << QwtInterval(0.0, 100.0) << true;
+    QTest::newRow("panned to the newest") << QwtInterval(19950.0, 20050.0) << true;
+    QTest::newRow("panned between") << QwtInterval(9000.5, 9030.5) << true;
+    // More than four samples a pixel column: each column's lowest and highest are drawn.
+    QTest::newRow("zoomed out to 5000") << QwtInterval(5000.0, 10000.0) << false;
+    QTest::newRow("zoomed out to a half") << QwtInterval(5000.0, 15000.0) << false;
+    QTest::newRow("zoomed out to all") << QwtInterval(-100.0, 20100.0) << false;
 }
 
 // Twenty thousand samples, most of them packed: the plot shows exactly what it shows
-// when its curves are fed the samples as they were appended.
+// when its curves are fed the samples as they were appended; zoomed far out, where a
+// pixel column holds many samples, every column shows the mean's line and the band's
+// edges over the same rows within a few pixels.
 void TestSimulationStats::longLogDrawsAsItsExactSamples()
 {
     QFETCH(QwtInterval, times);
+    QFETCH(bool, pixelForPixel);
 
     SpeedDistributionPlot plot;
     auto *mean = meanCurveOf(&plot);
@@ -662,7 +693,11 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
             t += 1.0 / 60.0;
     }
     plot.setAxisScale(QwtPlot::xBottom, times.minValue(), times.maxValue());
-    plot.setAxisScale(QwtPlot::yLeft, 0.0, 300.0 + times.maxValue() / 50.0);
+    // Zoomed far out, the speed axis too shows every sample, the lines clear of its ends.
+    if (pixelForPixel)
+        plot.setAxisScale(QwtPlot::yLeft, 0.0, 300.0 + times.maxValue() / 50.0);
+    else
+        plot.setAxisScale(QwtPlot::yLeft, -200.0, 6000.0);
     plot.updateAxes();
 
     const auto render = [&plot]() {
@@ -674,9 +709,35 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     const QImage packed = render();
     mean->setData(new QwtPointSeriesData(points));
     band->setData(new QwtIntervalSeriesData(intervals));
-    // Where the whole log is in view, the single precision of the packed values may
-    // shade an antialiased edge pixel by one level.
-    QVERIFY(largestDifference(packed, render()) <= 1);
+    const QImage exact = render();
+    if (pixelForPixel) {
+        // Where the whole log is in view, the single precision of the packed values may
+        // shade an antialiased edge pixel by one level.
+        QVERIFY(largestDifference(packed, exact) <= 1);
+        return;
+    }
+    // The columns inside the canvas, clear of its edges, where both lines are clipped. Qt
+    // strokes a line through thousands of points a little differently from one through a
+    // few, where it turns sharply: a few columns may differ by more than a few rows.
+    const int left = 80;
+    const int right = exact.width() - 30;
+    for (const QColor &colour : {mean->pen().color(), band->pen().color()}) {
+        int differing = 0;
+        for (int x = left; x < right; ++x) {
+            const QPair<int, int> drawn = rowsOfColour(packed, x, colour);
+            const QPair<int, int> expected = rowsOfColour(exact, x, colour);
+            QVERIFY2((drawn.first < 0) == (expected.first < 0),
+                     qPrintable(QString("%1 in column %2: rows %3 to %4 instead of %5 to %6")
+                                    .arg(colour.name()).arg(x).arg(drawn.first).arg(drawn.second)
+                                    .arg(expected.first).arg(expected.second)));
+            const int tolerance = 3;
+            if (std::abs(drawn.first - expected.first) > tolerance
+                || std::abs(drawn.second - expected.second) > tolerance)
+                ++differing;
+        }
+        QVERIFY2(differing <= (right - left) / 20,
+                 qPrintable(QString("%1: %2 columns differ").arg(colour.name()).arg(differing)));
+    }
 }
 
 QTEST_MAIN(TestSimulationStats)

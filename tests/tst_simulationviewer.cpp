@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ElectronSplat.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
+#include "UnitDisc.h"
 
 namespace {
 
@@ -148,6 +150,10 @@ private slots:
     void everyViewerDrawsDiscs();
     void oneCallMatchesDiscs_data();
     void oneCallMatchesDiscs();
+    void splatCoversPixelCentresInside();
+    void splatGreyFollowsOverlaps();
+    void defaultDrawingFollowsCover_data();
+    void defaultDrawingFollowsCover();
     void outlineOnFourSides_data();
     void outlineOnFourSides();
     void repaintRequested_data();
@@ -471,6 +477,12 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
                                                  << Drawing::TexturedQuads;
     QTest::newRow("small, sprites") << small << QSize(1200, 900) << Drawing::PointSprites;
     QTest::newRow("small, quads") << small << QSize(1200, 900) << Drawing::TexturedQuads;
+    QTest::newRow("large, image") << large << QSize(1200, 900) << Drawing::Image;
+    QTest::newRow("large, image, strip below") << large << QSize(900, 1000) << Drawing::Image;
+    QTest::newRow("small, image") << small << QSize(1200, 900) << Drawing::Image;
+    // The page's heaviest setting in its full-screen viewer.
+    QTest::newRow("heaviest, image") << grid(6, 5, 34.5, 10000) << QSize(844, 631)
+                                     << Drawing::Image;
 }
 
 // The same model drawn disc by disc and in one call: few pixels differ by more than 32
@@ -514,6 +526,100 @@ void TestSimulationViewer::oneCallMatchesDiscs()
     QVERIFY2(differing <= boxPixels / 1000,
              qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(boxPixels)));
     QCOMPARE(spilt, 0);
+}
+
+// One electron at random places and scales: the pixels counted are exactly those whose
+// centre lies inside its 20-gon, tested point by point.
+void TestSimulationViewer::splatCoversPixelCentresInside()
+{
+    QRandomGenerator random(21);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int width = 20 + random.bounded(60);
+        const int height = 20 + random.bounded(60);
+        const double boxWidth = 10.0 + 40.0 * random.generateDouble();
+        const double boxHeight = boxWidth * height / width * (0.98 + 0.04 * random.generateDouble());
+        const double radius = 0.5 + 6.0 * random.generateDouble();
+        const Electron electron{boxWidth * random.generateDouble(),
+                                boxHeight * random.generateDouble(), 0.0, 0.0};
+        ElectronSplat splat;
+        splat.setSize(width, height, boxWidth, boxHeight);
+        const std::vector<std::uint8_t> &grey = splat.draw({electron}, radius);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const double x = ((column + 0.5) / (width / boxWidth) - electron.x) / radius;
+                const double y = ((row + 0.5) / (height / boxHeight) - electron.y) / radius;
+                // Pixel centres within a hair of the rim may fall either way.
+                const double hair = 1e-9;
+                const bool inside = UnitDisc::halfWidth(y) >= std::abs(x) + hair;
+                const bool outside = UnitDisc::halfWidth(y) < std::abs(x) - hair;
+                const std::uint8_t pixel = grey[std::size_t(row) * width + column];
+                if (inside)
+                    QVERIFY2(pixel == 178, qPrintable(QString("trial %1: (%2, %3) not covered").arg(trial).arg(column).arg(row)));
+                if (outside)
+                    QVERIFY2(pixel == 0, qPrintable(QString("trial %1: (%2, %3) covered").arg(trial).arg(column).arg(row)));
+            }
+        }
+    }
+    // The half-width is the 20-gon's: its rim vertices lie on it.
+    for (int k = 0; k <= UnitDisc::segments; ++k) {
+        GLfloat x, y;
+        UnitDisc::rimVertex(k, x, y);
+        QVERIFY2(std::abs(UnitDisc::halfWidth(y) - std::abs(x)) < 1e-6, qPrintable(QString::number(k)));
+        QVERIFY(UnitDisc::contains(0.999f * x, 0.999f * y));
+    }
+    QVERIFY(UnitDisc::halfWidth(1.001) < 0.0);
+}
+
+// White at alpha 0.7 blended over black once per electron: one electron gives the discs'
+// grey, each more a lighter one, many (more than a byte counts) nearly white.
+void TestSimulationViewer::splatGreyFollowsOverlaps()
+{
+    ElectronSplat splat;
+    splat.setSize(10, 10, 10.0, 10.0);
+    const Electron electron{5.0, 5.0, 0.0, 0.0};
+    QCOMPARE(int(splat.draw({}, 2.0)[55]), 0);
+    QCOMPARE(int(splat.draw({electron}, 2.0)[55]), electronOnBlack.red());
+    int previous = electronOnBlack.red();
+    for (std::size_t n = 2; n <= 4; ++n) {
+        const int grey = splat.draw(std::vector<Electron>(n, electron), 2.0)[55];
+        QVERIFY2(grey > previous, qPrintable(QString("%1 electrons: %2").arg(n).arg(grey)));
+        previous = grey;
+    }
+    for (std::size_t n : {8, 255, 256, 1000}) {
+        const std::vector<std::uint8_t> &grey = splat.draw(std::vector<Electron>(n, electron), 2.0);
+        QVERIFY2(grey[55] >= 254, qPrintable(QString("%1 electrons: %2").arg(n).arg(grey[55])));
+        QCOMPARE(int(grey[0]), 0);
+    }
+}
+
+void TestSimulationViewer::defaultDrawingFollowsCover_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+
+    using Drawing = SimulationViewer::ElectronDrawing;
+    // About 25 pixels across: the sprites would cover the box five times over.
+    QTest::newRow("heaviest") << grid(6, 5, 34.5, 10000) << QSize(844, 631) << Drawing::Image;
+    QTest::newRow("few large") << grid(6, 5, 34.5, 100) << QSize(844, 631)
+                               << Drawing::PointSprites;
+    // About 3 pixels across: a tenth of the box.
+    QTest::newRow("many small") << grid(24, 20, 94.5, 10000) << QSize(1200, 900)
+                                << Drawing::PointSprites;
+}
+
+void TestSimulationViewer::defaultDrawingFollowsCover()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(QSize, widget);
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    Simulation simulation(grid(12, 10, 64.5, 10), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, widget.width(), widget.height()));
+    viewer.render();
+    simulation.setParams(params);
+    QCOMPARE(viewer.electronDrawing(), drawing);
 }
 
 void TestSimulationViewer::outlineOnFourSides_data()

@@ -236,6 +236,10 @@ void SimulationViewer::setupViewport(int w, int h)
         ? std::max(electronRadius, 0.5 * leastElectronPixels / pixelsPerUnit)
         : electronRadius;
     m_electronSprites.setPixelDiameter(static_cast<float>(2.0 * m_electronRadius * pixelsPerUnit));
+    m_electronImage.setSize(viewportWidth, viewportHeight, m_simulation->width(),
+                            m_simulation->height());
+    if (m_electronSprites.isCreated())
+        chooseElectronDrawing();
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -257,6 +261,7 @@ void SimulationViewer::initializeGL()
     // A new context has no lists or textures of an earlier one.
     m_discList = 0;
     m_electronSprites.create();
+    m_electronImage.create();
     chooseElectronDrawing();
     m_clearColour = palette().window().color();
     setClearColour(m_clearColour);
@@ -283,8 +288,10 @@ void SimulationViewer::paintGL()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     setClearColour(m_clearColour);
-    drawOutline(m_simulation->width(), m_simulation->height());
+    // The outline goes over the electrons: white over an electron is the white that an
+    // electron blended over the outline gives, and the image of the box covers the box.
     drawElectrons();
+    drawOutline(m_simulation->width(), m_simulation->height());
     drawTrail();
     drawFollowedElectron();
     drawCentres();
@@ -319,9 +326,26 @@ void SimulationViewer::refitViewport()
     setupViewport(surface.width(), surface.height());
 }
 
+// The image costs the renderer one plain fill of the box however many electrons there
+// are; the sprites cost a blended fill of every pixel they cover, about twice a plain one,
+// and a little for every sprite. On llvmpipe the two meet where the sprites would cover
+// the box about once over.
+SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() const
+{
+    if (!m_simulation || m_simulation->width() <= 0.0)
+        return ElectronDrawing::PointSprites;
+    const double diameter = 2.0 * m_electronRadius * m_viewport[2] / m_simulation->width();
+    const double spritePixels =
+        diameter * diameter * static_cast<double>(m_simulation->electrons().size());
+    const double boxPixels = static_cast<double>(m_viewport[2]) * m_viewport[3];
+    return spritePixels >= boxPixels ? ElectronDrawing::Image : ElectronDrawing::PointSprites;
+}
+
 void SimulationViewer::chooseElectronDrawing()
 {
-    m_electronDrawing = m_requestedDrawing.value_or(ElectronDrawing::PointSprites);
+    m_electronDrawing = m_requestedDrawing.value_or(cheaperElectronDrawing());
+    if (m_electronDrawing == ElectronDrawing::Image && !m_electronImage.fits())
+        m_electronDrawing = ElectronDrawing::PointSprites;
     if (m_electronDrawing == ElectronDrawing::PointSprites
         && !m_electronSprites.hasPointSprites())
         m_electronDrawing = ElectronDrawing::TexturedQuads;
@@ -358,10 +382,17 @@ void SimulationViewer::drawElectrons()
     // Blended, so overlapping electrons look brighter.
     glColor4d(1.0, 1.0, 1.0, 0.7);
     const std::vector<Electron> &electrons = m_simulation->electrons();
-    if (m_electronDrawing == ElectronDrawing::Discs) {
+    switch (m_electronDrawing) {
+    case ElectronDrawing::Discs:
         for (const Electron &electron : electrons)
             drawDisc(electron.x, electron.y, m_electronRadius);
         return;
+    case ElectronDrawing::Image:
+        m_electronImage.draw(electrons, m_electronRadius);
+        return;
+    case ElectronDrawing::PointSprites:
+    case ElectronDrawing::TexturedQuads:
+        break;
     }
     m_electronSprites.draw(electrons, static_cast<float>(m_electronRadius),
                            m_electronDrawing == ElectronDrawing::PointSprites);
@@ -384,25 +415,36 @@ void SimulationViewer::drawTrail()
     glLineWidth(1.0f);
 }
 
-// Opaque, and half as large again as the others, so that it stands out among them.
+// Opaque, and half as large again as the others, so that it stands out among them; a
+// textured quad, as the centres are drawn.
 void SimulationViewer::drawFollowedElectron()
 {
     if (m_followed < 0)
         return;
     const Electron &electron = m_simulation->electrons()[size_t(m_followed)];
+    m_followedCorners.resize(8);
+    ElectronSprites::putQuad(m_followedCorners.data(), electron.x, electron.y,
+                             static_cast<GLfloat>(1.5 * m_electronRadius));
     glColor3d(m_followedColour.redF(), m_followedColour.greenF(), m_followedColour.blueF());
-    drawDisc(electron.x, electron.y, 1.5 * m_electronRadius);
+    m_electronSprites.drawQuads(m_followedCorners);
 }
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque
-// colour changes nothing but the cost, so it is off meanwhile.
+// colour changes nothing but the cost, so it is off meanwhile. All in one call, as textured
+// quads: the renderer sets up two triangles a centre instead of a disc's twenty.
 void SimulationViewer::drawCentres()
 {
+    const std::vector<Ion> &ions = m_simulation->ions();
+    m_centreCorners.resize(8 * ions.size());
+    GLfloat *corner = m_centreCorners.data();
+    const double time = m_simulation->time();
+    for (const Ion &ion : ions) {
+        corner = ElectronSprites::putQuad(
+            corner, ion.x, ion.y, static_cast<GLfloat>(m_simulation->radiusAt(ion, time)));
+    }
     glDisable(GL_BLEND);
     glColor3d(0.3, 0.5, 1.0);
-    const double time = m_simulation->time();
-    for (const Ion &ion : m_simulation->ions())
-        drawDisc(ion.x, ion.y, static_cast<float>(m_simulation->radiusAt(ion, time)));
+    m_electronSprites.drawQuads(m_centreCorners);
     glEnable(GL_BLEND);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ElectronImage.h"
 #include "ElectronSprites.h"
 #include "Pace.h"
 
@@ -25,10 +26,10 @@ class SimulationViewer : public QGLWidget
     Q_OBJECT
 
 public:
-    // How the electrons are drawn: one display-list disc each, or all of them in one call
-    // as point sprites or as textured quads. The picture is the same within a few pixels
-    // along the discs' edges.
-    enum class ElectronDrawing { Discs, PointSprites, TexturedQuads };
+    // How the electrons are drawn: one display-list disc each, all of them in one call as
+    // point sprites or as textured quads, or drawn on the CPU into one image of the box. The
+    // picture is the same within a few pixels along the discs' edges.
+    enum class ElectronDrawing { Discs, PointSprites, TexturedQuads, Image };
 
     explicit SimulationViewer(QWidget *parent = nullptr);
 
@@ -36,10 +37,12 @@ public:
     void setSimulation(Simulation *simulation);
     Simulation *simulation() const { return m_simulation; }
 
-    // The way in use: by default point sprites where the context offers them, textured
-    // quads otherwise, chosen when the context is set up. A chosen way (for comparisons
-    // and benchmarks) holds for later contexts too; point sprites fall back to quads where
-    // the context has none.
+    // The way in use: by default the image where the electrons' sprites would cover the
+    // box about once over or more, point sprites where fewer; chosen when the context is set
+    // up and whenever the viewport or the model changes. The image falls back to point
+    // sprites where the context offers no texture of the viewport's size, point sprites to
+    // textured quads where it has none. A chosen way (for comparisons and benchmarks) holds
+    // for later contexts too, with the same fall-backs.
     ElectronDrawing electronDrawing() const { return m_electronDrawing; }
     void setElectronDrawing(ElectronDrawing drawing);
 
@@ -103,6 +106,7 @@ private:
     void advanceSteps(int steps);
     void extendTrail();
     void chooseThreadCount();
+    ElectronDrawing cheaperElectronDrawing() const;
     void chooseElectronDrawing();
     void showWithoutOpenGL();
     void drawOutline(double width, double height);
@@ -116,9 +120,13 @@ private:
 
     Simulation *m_simulation = nullptr;
     QTimer *timer;
-    // Unit disc as a display list of this widget's context; 0 until the first disc is drawn.
+    // Unit disc as a display list of this widget's context; 0 until the first disc is drawn
+    // one at a time.
     GLuint m_discList = 0;
     ElectronSprites m_electronSprites;
+    ElectronImage m_electronImage;
+    // The centres' quads, eight coordinates each; kept between frames.
+    std::vector<GLfloat> m_centreCorners;
     // The way asked for by setElectronDrawing(), if any, and the way in use.
     std::optional<ElectronDrawing> m_requestedDrawing;
     ElectronDrawing m_electronDrawing = ElectronDrawing::PointSprites;
@@ -138,6 +146,7 @@ private:
     int m_followed = -1;
     std::deque<QPointF> m_trail;
     QColor m_followedColour = Qt::black;
+    std::vector<GLfloat> m_followedCorners;  // its quad, kept between frames
 };
 
 #endif // SIMULATIONVIEWER_H
