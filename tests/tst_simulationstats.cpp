@@ -549,8 +549,12 @@ void TestSimulationStats::numbersReadTheRussianWay()
     QFETCH(double, value);
     QFETCH(QString, label);
 
+    // The programs' own set-up, as their main() makes it, puts the Russian locale in place.
     const QLocale machine;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QFont machineFont = QApplication::font();
+    QLocale::setDefault(QLocale::c());
+    setUpApplication();
+    QApplication::setFont(machineFont);
     Panel panel;
     for (const QwtPlot *plot : {static_cast<const QwtPlot *>(panel.spreadPlot()),
                                 static_cast<const QwtPlot *>(panel.histogramPlot())}) {
