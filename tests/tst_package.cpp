@@ -79,6 +79,7 @@ void TestPackage::controlField_data()
     // The theory button needs an opener and a viewer that the linked libraries do not bring.
     QTest::newRow("recommends an opener") << "Recommends" << "(^|, )xdg-utils(,|$)";
     QTest::newRow("recommends a PDF viewer") << "Recommends" << "(^|, |\\| )pdf-viewer(,|$)";
+    QTest::newRow("recommends a session bus for qpdfview") << "Recommends" << "(^|, )dbus-x11(,|$)";
     // A one-line summary, then a long description of at least two lines, none over 80 characters.
     QTest::newRow("description") << "Description" << "^[^\\n]{10,80}(\\n [^\\n]{1,79}){2,}$";
 }
