@@ -164,9 +164,9 @@ login 'export DEBIAN_FRONTEND=noninteractive
     apt-get install -y -qq ./lorentz-gas_*_amd64.deb >/dev/null
     lorentz-gas --version && lorentz-gas-batch --version && test -f /usr/share/man/man1/lorentz-gas.1.gz
     apt-get remove -y -qq lorentz-gas >/dev/null && apt-get autoremove -y -qq >/dev/null
-    ! command -v lorentz-gas' >"$work/package.log" 2>&1 || {
+    ! test -e /usr/bin/lorentz-gas' >"$work/package.log" 2>&1 || {
     cat "$work/package.log" >&2
     fail "the README's recipe for the package failed in the root"
 }
-say "package: made, installed ($(head -n 1 "$work/package.log")), removed, $(seconds_since "$phase") s"
+say "package: made, installed ($(grep "^lorentz-gas " "$work/package.log")), removed, $(seconds_since "$phase") s"
 say "all done in $(seconds_since "$start") s"
