@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
@@ -43,10 +44,11 @@ void showWholeRun(SpeedDistributionPlot *plot, const SampleHistory &history, dou
     plot->replot();
 }
 
-bool writePicture(SimulationStats &panel, double time, QSaveFile &file)
+bool writePicture(SimulationStats &panel, const BatchOptions &options, QSaveFile &file)
 {
     SpeedDistributionPlot *spread = panel.findChild<SpeedDistributionPlot *>();
-    showWholeRun(spread, panel.sampleHistory(), time);
+    spread->theoryAction()->setChecked(options.theory);
+    showWholeRun(spread, panel.sampleHistory(), options.time);
     PlotPicture picture;
     picture.setHeight(PictureHeight);
     picture.addPlot(spread, SpreadPlotWidth);
@@ -133,7 +135,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
         samplesDevice = &standardOutput;
     }
 
-    BatchRun run(options.params, options.time, options.every, options.threads);
+    BatchRun run(options);
     std::unique_ptr<SimulationStats> panel;
     if (plot.file) {
         panel = std::make_unique<SimulationStats>();
@@ -142,7 +144,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     samplesDevice->write(SampleCsv::samplesHeader());
     if (histogram.file)
         histogram.file->write(SampleCsv::histogramHeader());
-    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), BatchRun::Step);
+    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), run.step());
     run.run(
         [&](const SpeedSample &sample) {
             samplesDevice->write(SampleCsv::sampleLine(sample.row()));
@@ -153,7 +155,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     progress.finish();
     standardOutput.close();
 
-    if (plot.file && !writePicture(*panel, options.time, *plot.file))
+    if (plot.file && !writePicture(*panel, options, *plot.file))
         plot.file->cancelWriting();
     return outputs.commit() ? Done : NotWritten;
 }

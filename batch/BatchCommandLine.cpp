@@ -9,11 +9,13 @@
 
 #include "Electron.h"
 #include "PlotPicture.h"
+#include "Simulation.h"
 
 namespace {
 
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
+constexpr int MaxStepsPerUnit = 100000;
 constexpr double MaxTime = 1e9;  // keeps the count of steps well inside 64 bits
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
 
@@ -41,11 +43,18 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
-    addOption({"time"}, "T", "100", "единиц модельного времени счёта, шагами по 1/60");
+    addOption({"kick"}, "amplitude|wall", "amplitude",
+              "добавка скорости при ударе о центр: A cos θ, как на странице, или упругой стенки 2Aω cos θ");
+    addOption({"seed"}, "N", QString(), "повтор с генератором, начатым с N (от 0 до 4294967295)",
+              "последовательность страницы");
+    addOption({"time"}, "T", "100", "единиц модельного времени счёта");
+    addOption({"steps-per-unit"}, "S", QString::number(Simulation::TicksPerUnit),
+              QStringLiteral("шагов на единицу модельного времени, от 1 до %1").arg(MaxStepsPerUnit));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
     addOption({"plot"}, "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
+    addOption({"theory"}, QString(), QString(), "на рисунке --plot и оценки теории: средняя и среднеквадратичная скорость");
     const QString cores = QString::number(QThread::idealThreadCount());
     addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
@@ -82,8 +91,9 @@ QString BatchCommandLine::helpText() const
         "Считает двумерный газ Лоренца без окна и записывает замеры скоростей электронов.\n"
         "Газ строится так же, как на странице демонстрации при запуске программы, затем,\n"
         "если параметры отличаются от начальных, ещё раз с заданными; поэтому с параметрами\n"
-        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. Первый замер\n"
-        "делается после первого шага, следующие — каждые K единиц модельного времени.\n\n"
+        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. С --seed газ\n"
+        "строится один раз, из генератора, начатого с N. Первый замер делается после первого\n"
+        "шага, следующие — каждые K единиц модельного времени, последний — в конце счёта.\n\n"
         "Параметры:\n");
     for (int i = 0; i < m_optionList.size(); ++i) {
         const Option &entry = m_optionList[i];
@@ -185,7 +195,11 @@ bool BatchCommandLine::readModel()
     if (phases != QLatin1String("shuffled") && phases != QLatin1String("equal"))
         return fail("phases", "shuffled или equal", phases);
     params.phaseMode = phases == QLatin1String("shuffled") ? 1 : 0;
-    return readGrid() && readLengths() && readElectrons();
+    const QString kick = m_parser.value("kick");
+    if (kick != QLatin1String("amplitude") && kick != QLatin1String("wall"))
+        return fail("kick", "amplitude или wall", kick);
+    m_options.kick = kick == QLatin1String("wall") ? KickRule::ElasticWall : KickRule::Amplitude;
+    return readGrid() && readLengths() && readElectrons() && readSeed();
 }
 
 bool BatchCommandLine::readGrid()
@@ -250,6 +264,19 @@ bool BatchCommandLine::readElectrons()
     return true;
 }
 
+bool BatchCommandLine::readSeed()
+{
+    m_options.seed.reset();
+    if (!m_parser.isSet("seed"))
+        return true;
+    const qint64 highest = std::numeric_limits<quint32>::max();
+    qint64 seed = 0;
+    if (!readInteger("seed", 0, highest, QStringLiteral("целое число от 0 до %1").arg(highest), &seed))
+        return false;
+    m_options.seed = quint32(seed);
+    return true;
+}
+
 bool BatchCommandLine::readRun()
 {
     const QString accepts = QStringLiteral("число больше 0 и не больше 1e9");
@@ -261,6 +288,11 @@ bool BatchCommandLine::readRun()
         return false;
     if (!(m_options.every > 0.0 && m_options.every <= MaxTime))
         return fail("every", accepts, m_parser.value("every"));
+    qint64 stepsPerUnit = 0;
+    if (!readInteger("steps-per-unit", 1, MaxStepsPerUnit,
+                     QStringLiteral("целое число от 1 до %1").arg(MaxStepsPerUnit), &stepsPerUnit))
+        return false;
+    m_options.stepsPerUnit = int(stepsPerUnit);
     qint64 threads = 0;
     if (!readInteger("threads", 1, MaxThreads, QStringLiteral("целое число от 1 до %1").arg(MaxThreads), &threads))
         return false;
@@ -278,6 +310,9 @@ bool BatchCommandLine::readFiles()
     PlotPicture::Format format;
     if (m_parser.isSet("plot") && !PlotPicture::formatOf(m_options.plot, &format))
         return fail("plot", "файл .png, .svg или .pdf", m_options.plot);
+    m_options.theory = m_parser.isSet("theory");
+    if (m_options.theory && !m_parser.isSet("plot"))
+        return fail("theory", "вместе с --plot: оценки рисуются на рисунке графиков");
     if (m_parser.isSet("histogram") && m_options.histogram.isEmpty())
         return fail("histogram", "имя файла", m_options.histogram);
     const QStringList names{"output", "histogram", "plot"};

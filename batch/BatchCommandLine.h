@@ -43,6 +43,7 @@ private:
     bool readGrid();
     bool readLengths();
     bool readElectrons();
+    bool readSeed();
     bool readRun();
     bool readFiles();
     bool readNumber(const QString &name, double *value);

@@ -14,11 +14,16 @@ namespace {
 // samples included; arg: threads. One iteration is one whole run, timed by the wall clock.
 void batchRun(benchmark::State &state)
 {
-    SimulationParams params{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
+    BatchOptions options{};
+    options.params = SimulationParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
+    options.time = 100.0;
+    options.every = 1.0;
+    options.stepsPerUnit = Simulation::TicksPerUnit;
+    options.threads = int(state.range(0));
     quint64 samples = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BatchRun run(params, 100.0, 1.0, int(state.range(0)));
+        BatchRun run(options);
         state.ResumeTiming();
         run.run([&samples](const SpeedSample &) { ++samples; });
     }

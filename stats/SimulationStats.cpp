@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "HeatingEstimate.h"
 #include "HistogramDataSet.h"
 #include "IntervalLogSeries.h"
 #include "PlotExportMenu.h"
@@ -31,6 +32,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
     this->simulation = simulation;
     connect(simulation, SIGNAL(advanced()), this, SLOT(simulationUpdated()));
     connect(simulation, SIGNAL(paramsChanged()), this, SLOT(simulationReset()));
+    distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
 }
 
 // Samples the speeds once per unit of model time (within half a step): the band
@@ -38,7 +40,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
-    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0))
+    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0, 1.0 / Simulation::TicksPerUnit))
         return;
     if (simulation->electrons().empty())  // no speeds, no sample
         return;
@@ -73,6 +75,7 @@ void SimulationStats::simulationReset()
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;
+    distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     distributionPlot->resetScales();
     distributionPlot->replot();
     distributionHistogram->replot();
@@ -80,9 +83,10 @@ void SimulationStats::simulationReset()
 
 void SimulationStats::addExportMenus()
 {
-    new PlotExportMenu(
+    PlotExportMenu *bandMenu = new PlotExportMenu(
         distributionPlot, [this] { return !history.isEmpty(); },
         [this](const QString &path, QString *error) { return SampleCsv::saveSamples(path, history, error); });
+    bandMenu->addAction(distributionPlot->theoryAction());
     new PlotExportMenu(
         distributionHistogram, [this] { return latest.has_value(); },
         [this](const QString &path, QString *error) { return SampleCsv::saveHistogram(path, *latest, error); });

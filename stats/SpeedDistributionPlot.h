@@ -3,6 +3,8 @@
 
 #include <qwt_plot.h>
 
+class HeatingEstimate;
+class QAction;
 class QwtPlotCurve;
 class QwtPlotIntervalCurve;
 class PointLogSeries;
@@ -11,7 +13,8 @@ class IntervalLogSeries;
 // Electron speeds over model time: a band from the lowest to the highest
 // speed of each sample and a line through the mean speeds. Fixed scales;
 // the left button pans, the wheel zooms, a double click brings back the
-// start view (time 0 to 100, speed 0 to 300).
+// start view (time 0 to 100, speed 0 to 300). On request it also shows the theory's
+// estimates for the record: the mean speed as a dashed line, the rms speed as a dotted one.
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
@@ -21,6 +24,12 @@ public:
 
     // Back to the start view; takes effect at the next replot.
     void resetScales();
+
+    // The estimates for the record the plot shows; takes effect at the next replot.
+    void setEstimate(const HeatingEstimate &estimate);
+    // The checkable action "Показать оценку теории", off at the start; toggling it shows or
+    // hides the estimates and replots. Owned by the plot.
+    QAction *theoryAction() const { return m_theoryAction; }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -32,12 +41,17 @@ private:
     void attachGrid();
     void attachRangeCurve();
     void attachMeanCurve();
+    void attachEstimateCurves();
+    void showTheory(bool shown);
     void enableNavigation();
 
     QwtPlotCurve *meanCurve = nullptr;
     QwtPlotIntervalCurve *rangeCurve = nullptr;
     PointLogSeries *meanSeries = nullptr;
     IntervalLogSeries *rangeSeries = nullptr;
+    QwtPlotCurve *meanEstimateCurve = nullptr;
+    QwtPlotCurve *rmsEstimateCurve = nullptr;
+    QAction *m_theoryAction = nullptr;
 };
 
 #endif // SPEEDDISTRIBUTIONPLOT_H

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Half the viewer's step of model time: sixty steps may add up to a hair less than 1.0.
-constexpr double HalfStep = 0.5 / 60.0;
-
 double speedSquaredOf(const Electron &electron)
 {
     return electron.vx * electron.vx + electron.vy * electron.vy;
@@ -34,9 +31,10 @@ SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
     count(speeds);
 }
 
-bool SpeedSample::isDue(double time, double lastTime, double interval)
+// Steps summed may add up to a hair less than the interval.
+bool SpeedSample::isDue(double time, double lastTime, double interval, double step)
 {
-    return time - lastTime >= interval - HalfStep;
+    return time - lastTime >= interval - step / 2.0;
 }
 
 void SpeedSample::summarise(const std::vector<Electron> &electrons, double *speeds)

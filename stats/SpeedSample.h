@@ -25,8 +25,8 @@ public:
                 quint64 wallReflections);
 
     // Whether a sample is due at model time `time` when the last one was taken at
-    // `lastTime`: once `interval` has passed, within half a step of 1/60.
-    static bool isDue(double time, double lastTime, double interval);
+    // `lastTime`: once `interval` has passed, within half of the model's step.
+    static bool isDue(double time, double lastTime, double interval, double step);
 
     const SampleRow &row() const { return m_row; }
     double binsLower() const { return m_row.lowest - 1.0; }

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QAction>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include <qwt_scale_draw.h>
 #include <qwt_series_data.h>
 
+#include "HeatingEstimate.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
 #include "Simulation.h"
@@ -28,6 +30,16 @@ Item *onlyItem(const QwtPlot *plot, int rtti)
 {
     const QwtPlotItemList items = plot->itemList(rtti);
     return items.size() == 1 ? static_cast<Item *>(items.first()) : nullptr;
+}
+
+// The plot's curve of that title; null where there is none.
+QwtPlotCurve *curveTitled(const QwtPlot *plot, const QString &title)
+{
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->title().text() == title)
+            return static_cast<QwtPlotCurve *>(item);
+    }
+    return nullptr;
 }
 
 // The panel under test, attached to a real model, seen through its plots' items.
@@ -49,7 +61,7 @@ struct Panel
     }
     const QwtSeriesData<QPointF> *meanLog() const
     {
-        return onlyItem<QwtPlotCurve>(spreadPlot(), QwtPlotItem::Rtti_PlotCurve)->data();
+        return curveTitled(spreadPlot(), "mean")->data();
     }
     const QwtSeriesData<QwtIntervalSample> *rangeLog() const
     {
@@ -131,6 +143,7 @@ private slots:
     void fontsFollowThePanelFont_data();
     void fontsFollowThePanelFont();
     void look();
+    void theoryLinesOnRequest();
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
 };
@@ -457,7 +470,7 @@ void TestSimulationStats::look()
 {
     Panel panel;
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    const auto *mean = onlyItem<QwtPlotCurve>(spread, QwtPlotItem::Rtti_PlotCurve);
+    const auto *mean = curveTitled(spread, "mean");
     const auto *band = onlyItem<QwtPlotIntervalCurve>(spread, QwtPlotItem::Rtti_PlotIntervalCurve);
     const auto *grid = onlyItem<QwtPlotGrid>(spread, QwtPlotItem::Rtti_PlotGrid);
     const auto *histogram =
@@ -486,6 +499,42 @@ void TestSimulationStats::look()
     QCOMPARE(histogramPlot->maximumWidth(), 350);
 }
 
+// Off at the start; on, a dashed mean and a dotted rms line that follow the estimate of the
+// current record, also after a set-up with another one.
+void TestSimulationStats::theoryLinesOnRequest()
+{
+    Panel panel;
+    SpeedDistributionPlot *spread = panel.stats.findChild<SpeedDistributionPlot *>();
+    QwtPlotCurve *mean = curveTitled(spread, "mean estimate");
+    QwtPlotCurve *rms = curveTitled(spread, "rms estimate");
+    QVERIFY(mean && rms);
+    QAction *action = spread->theoryAction();
+    QCOMPARE(action->text(), QStringLiteral("Показать оценку теории"));
+    QVERIFY(action->isCheckable() && !action->isChecked());
+    QVERIFY(!mean->isVisible() && !rms->isVisible());
+    QCOMPARE(mean->pen().style(), Qt::DashLine);
+    QCOMPARE(rms->pen().style(), Qt::DotLine);
+
+    action->setChecked(true);
+    QVERIFY(mean->isVisible() && rms->isVisible());
+    SimulationParams dense = startUp;
+    dense.ionDistance = 34.5;
+    panel.simulation.setParams(dense);
+    const HeatingEstimate estimate(dense, KickRule::Amplitude);
+    spread->replot();
+    QVERIFY(mean->dataSize() > 100);
+    for (size_t i = 0; i < mean->dataSize(); i += 50) {
+        const QPointF point = mean->sample(i);
+        QVERIFY(point.x() >= 0.0 && point.x() <= 100.0);
+        QCOMPARE(point.y(), estimate.meanSpeedAt(point.x()));
+        QCOMPARE(rms->sample(i).y(), estimate.rmsSpeedAt(point.x()));
+        QVERIFY(rms->sample(i).y() >= point.y());
+    }
+    QCOMPARE(mean->sample(mean->dataSize() - 1).y(), 100.0 + 100.0 * estimate.meanRate());
+    action->setChecked(false);
+    QVERIFY(!mean->isVisible() && !rms->isVisible());
+}
+
 void TestSimulationStats::longLogDrawsAsItsExactSamples_data()
 {
     QTest::addColumn<QwtInterval>("times");
@@ -503,7 +552,7 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     QFETCH(QwtInterval, times);
 
     SpeedDistributionPlot plot;
-    auto *mean = onlyItem<QwtPlotCurve>(&plot, QwtPlotItem::Rtti_PlotCurve);
+    auto *mean = curveTitled(&plot, "mean");
     auto *band = onlyItem<QwtPlotIntervalCurve>(&plot, QwtPlotItem::Rtti_PlotIntervalCurve);
     auto *meanLog = dynamic_cast<PointLogSeries *>(mean->data());
     auto *bandLog = dynamic_cast<IntervalLogSeries *>(band->data());

@@ -49,7 +49,7 @@ QVector<SampleRow> rowsOfARun(const SimulationParams &params, int samples)
     double last = -2.0;
     while (rows.size() < samples) {
         simulation.advance(Tick);
-        if (SpeedSample::isDue(simulation.time(), last, 1.0)) {
+        if (SpeedSample::isDue(simulation.time(), last, 1.0, 1.0 / Simulation::TicksPerUnit)) {
             rows.append(SpeedSample::of(simulation).row());
             last = simulation.time();
         }

@@ -12,7 +12,7 @@
 namespace {
 
 const int stepIntervalMs = 16;
-const double stepTime = 1.0 / 60.0;
+const double stepTime = 1.0 / Simulation::TicksPerUnit;
 const double electronRadius = 3.0;
 
 } // namespace
