@@ -43,10 +43,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
-    addOption({"kick"}, "amplitude|wall", "amplitude",
-              "добавка скорости при ударе о центр: A cos θ, как на странице, или упругой стенки 2Aω cos θ");
-    addOption({"seed"}, "N", QString(), "повтор с генератором, начатым с N (от 0 до 4294967295)",
-              "последовательность страницы");
+    addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
+    addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
     addOption({"time"}, "T", "100", "единиц модельного времени счёта");
     addOption({"steps-per-unit"}, "S", QString::number(Simulation::TicksPerUnit),
               QStringLiteral("шагов на единицу модельного времени, от 1 до %1").arg(MaxStepsPerUnit));
