@@ -1,23 +1,29 @@
 #include "BatchCommandLine.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
 #include <limits>
 #include <unistd.h>
 
+#include "BatchRun.h"
 #include "Electron.h"
+#include "ElectronStep.h"
+#include "OutputFile.h"
 #include "PlotPicture.h"
 #include "Simulation.h"
+#include "SpeedSample.h"
 
 namespace {
 
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
 constexpr int MaxStepsPerUnit = 100000;
-constexpr double MaxTime = 1e9;  // keeps the count of steps well inside 64 bits
+constexpr double MaxTime = 86400.0;  // a day of model time
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
+constexpr double MostMarginsPerTick = 1000.0;
 
 QString quoted(const QString &text)
 {
@@ -26,7 +32,7 @@ QString quoted(const QString &text)
 
 QString number(double value)
 {
-    return QString::number(value, 'g', 17);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 }
@@ -36,17 +42,17 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A)");
+    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
     addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
     addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени");
-    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0");
+    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
     addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
     addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
-    addOption({"time"}, "T", "100", "единиц модельного времени счёта");
-    addOption({"steps-per-unit"}, "S", QString::number(Simulation::TicksPerUnit),
+    addOption({"time"}, "T", "100", QStringLiteral("единиц модельного времени счёта, не больше %1").arg(MaxTime));
+    addOption({"steps-per-unit"}, "S", QString::number(BatchRun::pageStepsPerUnit()),
               QStringLiteral("шагов на единицу модельного времени, от 1 до %1").arg(MaxStepsPerUnit));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
@@ -100,9 +106,9 @@ QString BatchCommandLine::helpText() const
     text += QStringLiteral(
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
-        "CSV гистограмм: time,lower,upper и 30 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n");
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
     return text;
 }
 
@@ -123,7 +129,7 @@ BatchCommandLine::Outcome BatchCommandLine::parse(const QStringList &arguments)
         return Error;
     if (m_parser.isSet("help"))
         return Help;
-    if (readModel() && readRun() && readFiles())
+    if (readSteps() && readModel() && readRun() && readFiles())
         return Run;
     return Error;
 }
@@ -161,18 +167,28 @@ bool BatchCommandLine::readArguments(const QStringList &arguments)
     return true;
 }
 
-bool BatchCommandLine::readNumber(const QString &name, double *value)
+bool BatchCommandLine::readNumber(const QString &name, double *value, const QString &range)
 {
     const QString text = m_parser.value(name);
+    const QString accepts = range.isEmpty() ? QStringLiteral("число от -1e9 до 1e9") : range;
     bool ok = false;
     *value = text.toDouble(&ok);
+    if (!ok && looksLikeNumber(text))
+        return fail(name, accepts, text);
     if (!ok)
         return fail(name, "число с точкой, например 64.5", text);
     if (!std::isfinite(*value))
         return fail(name, "конечное число", text);
     if (std::abs(*value) > MaxMagnitude)
-        return fail(name, "число от -1e9 до 1e9", text);
+        return fail(name, accepts, text);
     return true;
+}
+
+// A number written the C way, whether or not a double can hold it: 1e309 is one.
+bool BatchCommandLine::looksLikeNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
+    return pattern.match(text).hasMatch();
 }
 
 bool BatchCommandLine::readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
@@ -219,7 +235,9 @@ bool BatchCommandLine::readGrid()
 }
 
 // The radius first, then the amplitude against it, then the spacing against both: neighbouring
-// discs must never touch, or the set-up could find no free place for an electron.
+// discs with their contact margins must never touch, or a scattered electron could be put
+// inside the next disc, and the set-up could find no free place for an electron. The speed
+// last: one step's flight must not be longer than the box.
 bool BatchCommandLine::readLengths()
 {
     SimulationParams &params = m_options.params;
@@ -229,23 +247,44 @@ bool BatchCommandLine::readLengths()
         return fail("radius", "число не меньше 0", m_parser.value("radius"));
     if (!readNumber("amplitude", &params.ionAmplitude))
         return false;
+    if (params.ionAmplitude > params.ionRadius && !m_parser.isSet("amplitude"))
+        return fail("radius", QStringLiteral("число не меньше амплитуды (%1, --amplitude)").arg(number(params.ionAmplitude)),
+                    m_parser.value("radius"));
     if (params.ionAmplitude < 0.0 || params.ionAmplitude > params.ionRadius)
         return fail("amplitude", QStringLiteral("число от 0 до радиуса (%1)").arg(number(params.ionRadius)),
                     m_parser.value("amplitude"));
     if (!readNumber("spacing", &params.ionDistance))
         return false;
-    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude);
+    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + ElectronStep::ContactMargin);
     if (!(params.ionDistance > touching))
         return fail("spacing",
-                    QStringLiteral("число больше 2 × (радиус + амплитуда) = %1, иначе соседние диски касаются")
+                    QStringLiteral("число больше 2 × (радиус + амплитуда + 0.1) = %1, иначе соседние диски "
+                                   "с зазором 0.1 касаются")
                         .arg(number(touching)),
                     m_parser.value("spacing"));
     if (!readNumber("frequency", &params.ionFrequency))
         return false;
+    // A disc's surface that sweeps over many contact margins in one tick catches an electron
+    // again after every one; the model's tick allows a thousand.
+    const double step = 1.0 / m_options.stepsPerUnit;
+    const QString perStep = QStringLiteral("за шаг 1/%1").arg(m_options.stepsPerUnit);
+    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / step;
+    if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
+        return fail("frequency",
+                    QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
+                                   "проходит %2 не больше %3 зазоров 0.1")
+                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick)),
+                    m_parser.value("frequency"));
     if (!readNumber("speed", &params.electronSpeed))
         return false;
-    if (!(params.electronSpeed > 0.0))
-        return fail("speed", "число больше 0", m_parser.value("speed"));
+    const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;
+    const double fastest = box / step;
+    if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest))
+        return fail("speed",
+                    QStringLiteral("число больше 0 и не больше %1: %2 электрон пролетает не больше "
+                                   "коробки (%3)")
+                        .arg(number(fastest), perStep, number(box)),
+                    m_parser.value("speed"));
     return true;
 }
 
@@ -275,22 +314,28 @@ bool BatchCommandLine::readSeed()
     return true;
 }
 
-bool BatchCommandLine::readRun()
+// First of all: the step bounds the speeds of the record.
+bool BatchCommandLine::readSteps()
 {
-    const QString accepts = QStringLiteral("число больше 0 и не больше 1e9");
-    if (!readNumber("time", &m_options.time))
-        return false;
-    if (!(m_options.time > 0.0 && m_options.time <= MaxTime))
-        return fail("time", accepts, m_parser.value("time"));
-    if (!readNumber("every", &m_options.every))
-        return false;
-    if (!(m_options.every > 0.0 && m_options.every <= MaxTime))
-        return fail("every", accepts, m_parser.value("every"));
     qint64 stepsPerUnit = 0;
     if (!readInteger("steps-per-unit", 1, MaxStepsPerUnit,
                      QStringLiteral("целое число от 1 до %1").arg(MaxStepsPerUnit), &stepsPerUnit))
         return false;
     m_options.stepsPerUnit = int(stepsPerUnit);
+    return true;
+}
+
+bool BatchCommandLine::readRun()
+{
+    const QString accepts = QStringLiteral("число больше 0 и не больше %1 (сутки модельного времени)").arg(MaxTime);
+    if (!readNumber("time", &m_options.time, accepts))
+        return false;
+    if (!(m_options.time > 0.0 && m_options.time <= MaxTime))
+        return fail("time", accepts, m_parser.value("time"));
+    if (!readNumber("every", &m_options.every, accepts))
+        return false;
+    if (!(m_options.every > 0.0 && m_options.every <= MaxTime))
+        return fail("every", accepts, m_parser.value("every"));
     qint64 threads = 0;
     if (!readInteger("threads", 1, MaxThreads, QStringLiteral("целое число от 1 до %1").arg(MaxThreads), &threads))
         return false;
@@ -319,10 +364,12 @@ bool BatchCommandLine::readFiles()
         if (!paths[i].isEmpty() && QFileInfo(paths[i]).isDir())
             return fail(names[i], "имя файла, а не папки", paths[i]);
     }
-    // Two outputs into one file would leave only the last one.
+    // Two outputs into one file, by one name or through links, would leave only the last one.
+    const QStringList files{output.isEmpty() || output == QLatin1String("-") ? QStringLiteral("-") : output,
+                            m_options.histogram, m_options.plot};
     for (int i = 1; i < names.size(); ++i) {
         for (int j = 0; j < i; ++j) {
-            if (!paths[i].isEmpty() && QFileInfo(paths[i]).absoluteFilePath() == QFileInfo(paths[j]).absoluteFilePath())
+            if (!files[i].isEmpty() && !files[j].isEmpty() && OutputFile::sameFile(files[i], files[j]))
                 return fail(names[i], QStringLiteral("другой файл, чем у --%1").arg(names[j]), paths[i]);
         }
     }

@@ -44,9 +44,12 @@ private:
     bool readLengths();
     bool readElectrons();
     bool readSeed();
+    bool readSteps();
     bool readRun();
     bool readFiles();
-    bool readNumber(const QString &name, double *value);
+    // range: what the option accepts, for a value beyond it or beyond what a double holds.
+    bool readNumber(const QString &name, double *value, const QString &range = QString());
+    static bool looksLikeNumber(const QString &text);
     bool readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
                      qint64 *value);
 

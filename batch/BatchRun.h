@@ -2,6 +2,7 @@
 #define BATCHRUN_H
 
 #include <QtGlobal>
+#include <cmath>
 #include <functional>
 
 #include "BatchOptions.h"
@@ -29,6 +30,8 @@ public:
     Simulation &simulation() { return m_simulation; }
     qint64 stepCount() const { return m_stepCount; }
     double step() const { return m_step; }
+    // The steps in a unit of model time of the page's timer, 1 / Simulation::Tick.
+    static int pageStepsPerUnit() { return int(std::lround(1.0 / Simulation::Tick)); }
 
     void run(const SampleTaken &sampleTaken, const Stepped &stepped = Stepped());
 

@@ -18,7 +18,7 @@ void batchRun(benchmark::State &state)
     options.params = SimulationParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
     options.time = 100.0;
     options.every = 1.0;
-    options.stepsPerUnit = Simulation::TicksPerUnit;
+    options.stepsPerUnit = BatchRun::pageStepsPerUnit();
     options.threads = int(state.range(0));
     quint64 samples = 0;
     for (auto _ : state) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double ContactMargin = 0.1;
 // Far above the rounding errors of a centre's quadratic in boxes some thousand units wide,
 // and far below the contact margin.
 constexpr double ReachMargin = 1e-6;
@@ -487,6 +486,7 @@ void ElectronStep::advanceToEvent(Electron &e, const PreparedStep &step, EventCo
         return;
     }
     applyEvent(e, event, counts);
+    counts.longestChain = std::max(counts.longestChain, std::uint64_t(1));
     const double rest = step.interval.dt - event.time;
     const double t1 = step.interval.t0 + event.time;
     if (restMayMeetEvent(e, t1, rest, event)) {
@@ -514,22 +514,53 @@ inline void ElectronStep::applyEvent(Electron &e, const Collision &event, EventC
 
 // Runs after an event that leaves a rest dt1 from model time t1 in which the electron may
 // meet another: that rest is searched as a step of its own, and so is each rest after a
-// further event, up to MaxEventsPerStep events in all. An electron that meets nothing flies
-// the rest straight, as one after the last event does unchecked.
+// further event, until none is left or no event comes in it; the electron then flies the
+// rest straight. Electrons seldom get here, and fast ones late in a run at a small spacing
+// may meet dozens of events in one step.
 void ElectronStep::flyRestWithEvents(Electron &e, Collision last, double t1, double dt1, EventCounts &counts) const
 {
-    for (int events = 1; events < MaxEventsPerStep; ++events) {
+    std::uint64_t events = 1;
+    for (;;) {
+        if (events == std::uint64_t(EventLimitPerStep)) {
+            counts.longestChain = std::max(counts.longestChain, events);
+            endCutChain(e, dt1, t1 + dt1, counts);
+            return;
+        }
         last = earliestEventIn(e, Interval{t1, dt1, dt1 + DBL_EPSILON}, last);
         if (last.none)
             break;
         applyEvent(e, last, counts);
+        ++events;
         t1 = t1 + last.time;
         dt1 = dt1 - last.time;
         if (!restMayMeetEvent(e, t1, dt1, last))
             break;
     }
+    counts.longestChain = std::max(counts.longestChain, events);
     e.x = e.x + dt1 * e.vx;
     e.y = e.y + dt1 * e.vy;
+}
+
+void ElectronStep::endCutChain(Electron &e, double dt1, double t2, EventCounts &counts) const
+{
+    ++counts.cutChains;
+    e.x = e.x + dt1 * e.vx;
+    e.y = e.y + dt1 * e.vy;
+    keepInsideBox(e, counts);
+    if (m_ions.empty())
+        return;
+    const int column = cellOf(e.x, m_params.ionDistance, m_lastColumn);
+    const int row = cellOf(e.y, m_params.ionDistance, m_lastRow);
+    const IonTerms &ion = m_ions[size_t(column) + size_t(row) * size_t(m_params.ionColumns)];
+    const double radius = radiusAt(ion.phase, t2);
+    const double dx = e.x - ion.x;
+    const double dy = e.y - ion.y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance > radius)
+        return;
+    const double contact = radius + ContactMargin;
+    e.x = distance > 0.0 ? ion.x + dx * contact / distance : ion.x + contact;
+    e.y = distance > 0.0 ? ion.y + dy * contact / distance : ion.y;
 }
 
 // False only where no rest is left or earliestEventIn() finds no event in it.

@@ -15,9 +15,10 @@
 // One time step of the gas for given electrons: each flies in a straight line until its first
 // event, a reflection at a wall of the box or a scattering at one of the pulsating centres in
 // the grid cells its path spans. The rest of the step after an event is searched in the same
-// way, as a step of its own, up to MaxEventsPerStep events; after the last one the electron
-// flies the rest unchecked. An electron that the step would carry out of the box is then
-// reflected at the wall it crossed.
+// way, as a step of its own, until the step is used up. Only a flight that would meet
+// EventLimitPerStep events in one step is cut short there: it flies the rest unchecked, is
+// folded back into the box and put outside the disc of its cell, and counted. An electron
+// that the step would carry out of the box is reflected at the wall it crossed.
 //
 // setUp() takes a fresh model's geometry, begin() prepares one step or several that follow
 // each other, advanceElectrons() then moves electrons over them and counts the events it
@@ -27,7 +28,11 @@
 class ElectronStep
 {
 public:
-    static constexpr int MaxEventsPerStep = 16;
+    // Far above what any gas the programs accept meets in one step within a day of model
+    // time; a guard against a flight that never ends.
+    static constexpr int EventLimitPerStep = 1 << 24;
+    // A scattered electron is put this far outside the surface of the centre.
+    static constexpr double ContactMargin = 0.1;
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
@@ -137,6 +142,9 @@ private:
     void applyEvent(Electron &electron, const Collision &event, EventCounts &counts) const;
     // last is the event that left the rest dt1 from model time t1.
     void flyRestWithEvents(Electron &electron, Collision last, double t1, double dt1, EventCounts &counts) const;
+    // The end of a chain cut at the limit: the rest dt1 flown, then the electron folded into
+    // the box and put outside the disc of its cell as it is at model time t2.
+    void endCutChain(Electron &electron, double dt1, double t2, EventCounts &counts) const;
     bool restMayMeetEvent(const Electron &electron, double t1, double dt1, const Collision &last) const;
     bool mayMeetEventIn(const Electron &electron, const Interval &interval, const Collision &last) const;
     // Each side the electron is folded back across counts as a reflection.

@@ -24,8 +24,8 @@ class Simulation : public QObject
     Q_OBJECT
 
 public:
-    // The demonstration's timer moves the model on by 1 / TicksPerUnit of model time a tick.
-    static constexpr int TicksPerUnit = 60;
+    // The model time of one step of the page's timer, and of the batch command's steps.
+    static constexpr double Tick = 1.0 / 60.0;
 
     Simulation(const SimulationParams &params, QObject *parent);
     ~Simulation() override;
@@ -39,8 +39,8 @@ public:
     // kept over setParams().
     void setKickRule(KickRule rule);
     KickRule kickRule() const { return m_kickRule; }
-    // Moves every electron on by dt of model time (up to ElectronStep::MaxEventsPerStep events
-    // each); emits advanced().
+    // Moves every electron on by dt of model time, through every event it meets; emits
+    // advanced().
     void advance(double dt) { advance(dt, 1); }
     // The same, bit for bit, as that many calls of advance(dt), but emits advanced() once;
     // the threads meet once for many steps instead of once a step. Nothing for steps < 1.
@@ -59,6 +59,10 @@ public:
     // Events since the last set-up: scatterings at centres, reflections at walls.
     quint64 centreCollisions() const { return m_counts.centreCollisions; }
     quint64 wallReflections() const { return m_counts.wallReflections; }
+    // The most events one electron met in one step, and the steps of electrons whose chain of
+    // events was cut at ElectronStep::EventLimitPerStep, since the last set-up.
+    quint64 longestChain() const { return m_counts.longestChain; }
+    quint64 cutChains() const { return m_counts.cutChains; }
     // Splits each step's electrons over n threads (n >= 1; 1 at construction); the results are
     // the same bit for bit for every n.
     void setThreadCount(int n);

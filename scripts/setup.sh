@@ -1,12 +1,15 @@
 #!/bin/sh
-# Installs every Debian package that building, running, testing and benchmarking need.
+# Installs every Debian package that building, running, testing, benchmarking and packaging
+# need, on a minimal Debian 12 too.
 # Quiet and quick when everything is already there; works as root or through sudo.
 set -eu
 
+# The fonts are named: fontconfig, content with any one of them, would not bring DejaVu beside
+# Liberation. CPack's Debian generator needs file.
 PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-libbenchmark-dev xvfb xauth fonts-liberation xdg-utils
+libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation xdg-utils file
 desktop-file-utils libxtst-dev poppler-utils
 libqt5svg5-dev"
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "SpeedSample.h"
+
 HistogramDataSet::HistogramDataSet()
-    : bins(30)
+    : bins(SpeedSample::BinCount)
 {
-    setRange(0.0, 100.0);
+    clear();
 }
 
 size_t HistogramDataSet::size() const
@@ -34,18 +36,6 @@ void HistogramDataSet::setRange(double lower, double upper)
     const double span = upper - lower;
     for (int i = 0; i < binCount; ++i)
         bins[i] = QwtIntervalSample(0.0, span * i / binCount + lower, span * (i + 1) / binCount + lower);
-}
-
-void HistogramDataSet::addValue(double v)
-{
-    if (!(v >= lower && v < upper))  // also rejects NaN
-        return;
-    const int binCount = bins.size();
-    const double position = (v - lower) * binCount / (upper - lower);
-    if (!(position >= 0.0))  // NaN when the range itself is infinite
-        return;
-    // Rounding can carry a value just below upper onto the top edge.
-    bins[int(std::min(position, binCount - 1.0))].value += 1.0;
 }
 
 void HistogramDataSet::setCount(int i, double count)

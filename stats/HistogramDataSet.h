@@ -5,7 +5,7 @@
 #include <qwt_samples.h>
 #include <qwt_series_data.h>
 
-// Counts of values in 30 equal bins over [lower, upper), read in place by a
+// Counts in SpeedSample::BinCount equal bins over [lower, upper), read in place by a
 // histogram item: bin i carries its count in value and its edges in interval.
 class HistogramDataSet : public QwtSeriesData<QwtIntervalSample>
 {
@@ -19,16 +19,15 @@ public:
 
     // Lays the bins out anew over [lower, upper) and zeroes every count.
     void setRange(double lower, double upper);
-    // Counts v into its bin; a value outside [lower, upper) or not finite
-    // has no bin and is not counted.
-    void addValue(double v);
+    // Zero counts over [0, 100), as the data set starts.
+    void clear() { setRange(0.0, 100.0); }
     // Sets the count of bin i, 0 <= i < size().
     void setCount(int i, double count);
 
 private:
     QVector<QwtIntervalSample> bins;
-    double lower = 0.0;
-    double upper = 100.0;
+    double lower;
+    double upper;
 };
 
 #endif // HISTOGRAMDATASET_H

@@ -1,6 +1,6 @@
 #include "SampleCsv.h"
 
-#include <QSaveFile>
+#include "OutputFile.h"
 
 #include "SampleHistory.h"
 #include "SpeedSample.h"
@@ -12,14 +12,13 @@ QByteArray number(double value)
     return QByteArray::number(value, 'g', 17);
 }
 
-// Writes through a QSaveFile, so that the file is replaced whole or not at all.
 template <typename Write>
 bool saveWhole(const QString &path, QString *error, Write write)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    OutputFile file(path);
+    if (file.openForWriting()) {
         write(file);
-        if (file.commit())  // also fails when a write has failed
+        if (file.commit())
             return true;
     }
     *error = file.errorString();

@@ -3,10 +3,7 @@
 #include <QHBoxLayout>
 
 #include "HeatingEstimate.h"
-#include "HistogramDataSet.h"
-#include "IntervalLogSeries.h"
 #include "PlotExportMenu.h"
-#include "PointLogSeries.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
 #include "SpeedDistributionHistogram.h"
@@ -17,7 +14,7 @@ SimulationStats::SimulationStats(QWidget *parent)
 {
     distributionPlot = new SpeedDistributionPlot(this);
     distributionHistogram = new SpeedDistributionHistogram(this);
-    distributionHistogram->setFixedWidth(350);
+    distributionHistogram->setFixedWidth(SpeedDistributionHistogram::PanelWidth);
 
     QHBoxLayout *layout = new QHBoxLayout;
     layout->setContentsMargins(3, 3, 3, 3);
@@ -30,8 +27,8 @@ SimulationStats::SimulationStats(QWidget *parent)
 void SimulationStats::setSimulation(Simulation *simulation)
 {
     this->simulation = simulation;
-    connect(simulation, SIGNAL(advanced()), this, SLOT(simulationUpdated()));
-    connect(simulation, SIGNAL(paramsChanged()), this, SLOT(simulationReset()));
+    connect(simulation, &Simulation::advanced, this, &SimulationStats::simulationUpdated);
+    connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
     distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
 }
 
@@ -40,7 +37,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
-    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0, 1.0 / Simulation::TicksPerUnit))
+    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0, Simulation::Tick))
         return;
     if (simulation->electrons().empty())  // no speeds, no sample
         return;
@@ -54,14 +51,9 @@ void SimulationStats::showSample(const SpeedSample &sample)
     history.append(row);
     latest = sample;
 
-    distributionPlot->meanSeries->append(QPointF(row.time, row.mean));
-    distributionPlot->rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    distributionPlot->append(row);
     distributionPlot->replot();
-
-    HistogramDataSet *histogramData = distributionHistogram->histogramData;
-    histogramData->setRange(sample.binsLower(), sample.binsUpper());
-    for (int i = 0; i < SpeedSample::BinCount; ++i)
-        histogramData->setCount(i, sample.counts()[size_t(i)]);
+    distributionHistogram->showSample(sample);
     distributionHistogram->replot();
 }
 
@@ -69,9 +61,8 @@ void SimulationStats::showSample(const SpeedSample &sample)
 // back at its start view.
 void SimulationStats::simulationReset()
 {
-    distributionPlot->meanSeries->clear();
-    distributionPlot->rangeSeries->clear();
-    distributionHistogram->histogramData->setRange(0.0, 100.0);
+    distributionPlot->clear();
+    distributionHistogram->clear();
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;

@@ -29,6 +29,9 @@ public:
     const SampleHistory &sampleHistory() const { return history; }
     // The sample the histogram shows; null before the first sample after a set-up.
     const SpeedSample *latestSample() const { return latest ? &*latest : nullptr; }
+    // The two plots, children of the panel.
+    SpeedDistributionPlot *spreadPlot() const { return distributionPlot; }
+    SpeedDistributionHistogram *histogramPlot() const { return distributionHistogram; }
 
 private slots:
     void simulationUpdated();

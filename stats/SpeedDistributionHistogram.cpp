@@ -5,6 +5,7 @@
 #include "CountScaleEngine.h"
 #include "HistogramDataSet.h"
 #include "PlotFonts.h"
+#include "SpeedSample.h"
 
 SpeedDistributionHistogram::SpeedDistributionHistogram(QWidget *parent)
     : QwtPlot(parent)
@@ -31,4 +32,16 @@ void SpeedDistributionHistogram::attachHistogram()
     histogram->setBrush(QBrush(QColor(50, 100, 255), Qt::SolidPattern));
     histogramData = new HistogramDataSet;
     histogram->setData(histogramData);
+}
+
+void SpeedDistributionHistogram::showSample(const SpeedSample &sample)
+{
+    histogramData->setRange(sample.binsLower(), sample.binsUpper());
+    for (int i = 0; i < SpeedSample::BinCount; ++i)
+        histogramData->setCount(i, sample.counts()[size_t(i)]);
+}
+
+void SpeedDistributionHistogram::clear()
+{
+    histogramData->clear();
 }

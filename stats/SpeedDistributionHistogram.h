@@ -5,18 +5,25 @@
 
 class QwtPlotHistogram;
 class HistogramDataSet;
+class SpeedSample;
 
-// The current electron speeds counted in 30 columns; both axes follow the data.
+// The current electron speeds counted in the sample's bins; both axes follow the data.
 class SpeedDistributionHistogram : public QwtPlot
 {
     Q_OBJECT
 
 public:
+    // Its width in the statistics panel and in the batch command's pictures, pixels.
+    static constexpr int PanelWidth = 350;
+
     explicit SpeedDistributionHistogram(QWidget *parent = nullptr);
 
-private:
-    friend class SimulationStats;  // refills the counts
+    // The sample's counts over its bins; they show at the next replot.
+    void showSample(const SpeedSample &sample);
+    // No counts, over the empty range the histogram starts with.
+    void clear();
 
+private:
     void setUpAxes();
     void attachHistogram();
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <algorithm>
+#include <cmath>
 
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
@@ -16,6 +18,7 @@
 #include "LogCurve.h"
 #include "PlotFonts.h"
 #include "PointLogSeries.h"
+#include "SampleRow.h"
 
 namespace {
 
@@ -49,10 +52,28 @@ void SpeedDistributionPlot::setUpAxes()
     resetScales();
 }
 
+void SpeedDistributionPlot::append(const SampleRow &row)
+{
+    meanSeries->append(QPointF(row.time, row.mean));
+    rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+}
+
+void SpeedDistributionPlot::clear()
+{
+    meanSeries->clear();
+    rangeSeries->clear();
+}
+
 void SpeedDistributionPlot::resetScales()
 {
-    setAxisScale(xBottom, 0.0, 100.0, 0.0);
-    setAxisScale(yLeft, 0.0, 300.0, 0.0);
+    setAxisScale(xBottom, 0.0, StartTime, 0.0);
+    setAxisScale(yLeft, 0.0, StartSpeed, 0.0);
+}
+
+void SpeedDistributionPlot::showUpTo(double time, double highestSpeed)
+{
+    setAxisScale(xBottom, 0.0, std::max(StartTime, time));
+    setAxisScale(yLeft, 0.0, std::max(StartSpeed, std::ceil(highestSpeed / 100.0) * 100.0));
 }
 
 bool SpeedDistributionPlot::eventFilter(QObject *object, QEvent *event)

@@ -9,6 +9,7 @@ class QwtPlotCurve;
 class QwtPlotIntervalCurve;
 class PointLogSeries;
 class IntervalLogSeries;
+struct SampleRow;
 
 // Electron speeds over model time: a band from the lowest to the highest
 // speed of each sample and a line through the mean speeds. Fixed scales;
@@ -22,8 +23,19 @@ class SpeedDistributionPlot : public QwtPlot
 public:
     explicit SpeedDistributionPlot(QWidget *parent = nullptr);
 
+    // The start view: time 0 to StartTime, speed 0 to StartSpeed.
+    static constexpr double StartTime = 100.0;
+    static constexpr double StartSpeed = 300.0;
+
+    // Adds a sample's band and mean; they show at the next replot.
+    void append(const SampleRow &row);
+    // Drops every sample.
+    void clear();
     // Back to the start view; takes effect at the next replot.
     void resetScales();
+    // The start view widened to model time `time` and to highestSpeed, rounded up to a
+    // hundred, where the run goes beyond it; takes effect at the next replot.
+    void showUpTo(double time, double highestSpeed);
 
     // The estimates for the record the plot shows; takes effect at the next replot.
     void setEstimate(const HeatingEstimate &estimate);
@@ -35,8 +47,6 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    friend class SimulationStats;  // feeds the two logs
-
     void setUpAxes();
     void attachGrid();
     void attachRangeCurve();

@@ -59,9 +59,8 @@ void SpeedSample::summarise(const std::vector<Electron> &electrons, double *spee
     m_row.rms = std::sqrt(sumOfSquares / count);
 }
 
-// The bin arithmetic of the histogram's data set, so that the panel shows these counts. Four
-// sets of counts, added up at the end, let speeds that fall into one bin be counted without
-// each waiting for the one before.
+// Four sets of counts, added up at the end, let speeds that fall into one bin be counted
+// without each waiting for the one before. A speed that overflowed has no bin.
 void SpeedSample::count(const std::vector<double> &speeds)
 {
     constexpr size_t Ways = 4;
@@ -69,11 +68,9 @@ void SpeedSample::count(const std::vector<double> &speeds)
     const double lower = binsLower();
     const double span = binsUpper() - lower;
     for (size_t i = 0; i < speeds.size(); ++i) {
-        const double position = (speeds[i] - lower) * BinCount / span;
-        if (!(position >= 0.0))  // a speed that overflowed has no bin
-            continue;
-        // Rounding can carry the highest speed onto the top edge.
-        ++counts[i % Ways][size_t(std::min(position, BinCount - 1.0))];
+        const int bin = binOf(speeds[i], lower, span);
+        if (bin >= 0)
+            ++counts[i % Ways][size_t(bin)];
     }
     for (const Counts &way : counts) {
         for (size_t bin = 0; bin < size_t(BinCount); ++bin)

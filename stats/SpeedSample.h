@@ -2,6 +2,7 @@
 #define SPEEDSAMPLE_H
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
     // Whether a sample is due at model time `time` when the last one was taken at
     // `lastTime`: once `interval` has passed, within half of the model's step.
     static bool isDue(double time, double lastTime, double interval, double step);
+    // The bin of value among BinCount equal bins from lower over span, or -1 for none (below
+    // lower, or not a number). Rounding, or a value beyond the bins, ends in the top bin.
+    static int binOf(double value, double lower, double span)
+    {
+        const double position = (value - lower) * BinCount / span;
+        return position >= 0.0 ? int(std::min(position, BinCount - 1.0)) : -1;
+    }
 
     const SampleRow &row() const { return m_row; }
     double binsLower() const { return m_row.lowest - 1.0; }

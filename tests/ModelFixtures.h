@@ -7,11 +7,12 @@
 #include <cstdio>
 
 #include "Electron.h"
+#include "Simulation.h"
 #include "SimulationParams.h"
 
 // What the model tests share.
 
-constexpr double Tick = 1.0 / 60.0;
+constexpr double Tick = Simulation::Tick;
 
 // The page's record with one grid, spacing and electron count.
 inline SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)

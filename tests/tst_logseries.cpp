@@ -36,8 +36,6 @@ private slots:
     void spanCoversTheView();
 
     void rangeLaysOutBinsAndZeroesCounts();
-    void addValueBin_data();
-    void addValueBin();
     void heightIsHighestCount();
 };
 
@@ -127,8 +125,8 @@ void TestLogSeries::rangeLaysOutBinsAndZeroesCounts()
 {
     HistogramDataSet histogram;
     histogram.setRange(-50.0, 10.0);
-    histogram.addValue(0.0);
-    histogram.addValue(5.0);
+    histogram.setCount(25, 1.0);
+    histogram.setCount(29, 2.0);
     histogram.setRange(0.0, 100.0);
 
     QCOMPARE(histogram.size(), size_t(30));
@@ -141,52 +139,13 @@ void TestLogSeries::rangeLaysOutBinsAndZeroesCounts()
     QCOMPARE(histogram.boundingRect(), QRectF(0, 0, 100, 0));
 }
 
-void TestLogSeries::addValueBin_data()
-{
-    QTest::addColumn<double>("lower");
-    QTest::addColumn<double>("upper");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("bin");  // -1: counted nowhere
-
-    const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("lower edge") << 0.0 << 100.0 << 0.0 << 0;
-    QTest::newRow("just below upper") << 0.0 << 100.0 << std::nextafter(100.0, 0.0) << 29;
-    // (v - lower) * 30 / (upper - lower) rounds up to exactly 30 here.
-    QTest::newRow("rounded onto the top edge") << 0.3 << 1.0 << std::nextafter(1.0, 0.0) << 29;
-    QTest::newRow("inner bin edge") << 0.0 << 30.0 << 7.0 << 7;
-    QTest::newRow("centre of v - 1 .. v + 1") << 99.0 << 101.0 << 100.0 << 15;
-    QTest::newRow("upper itself") << 0.0 << 100.0 << 100.0 << -1;
-    QTest::newRow("above upper") << 0.0 << 100.0 << 250.0 << -1;
-    QTest::newRow("below lower") << 0.0 << 100.0 << -0.5 << -1;
-    QTest::newRow("NaN") << 0.0 << 100.0 << std::nan("") << -1;
-    QTest::newRow("+inf") << 0.0 << 100.0 << inf << -1;
-    QTest::newRow("-inf") << 0.0 << 100.0 << -inf << -1;
-    QTest::newRow("empty range") << 5.0 << 5.0 << 5.0 << -1;
-    QTest::newRow("reversed range") << 10.0 << 0.0 << 5.0 << -1;
-}
-
-void TestLogSeries::addValueBin()
-{
-    QFETCH(double, lower);
-    QFETCH(double, upper);
-    QFETCH(double, value);
-    QFETCH(int, bin);
-
-    HistogramDataSet histogram;
-    histogram.setRange(lower, upper);
-    histogram.addValue(value);
-
-    QCOMPARE(histogram.size(), size_t(30));
-    for (int i = 0; i < 30; ++i)
-        QCOMPARE(histogram.sample(size_t(i)).value, i == bin ? 1.0 : 0.0);
-}
-
 void TestLogSeries::heightIsHighestCount()
 {
     HistogramDataSet histogram;
     histogram.setRange(10.0, 40.0);
-    for (double v : {12.5, 12.1, 12.9, 30.0, 39.9})
-        histogram.addValue(v);
+    histogram.setCount(2, 3.0);
+    histogram.setCount(20, 1.0);
+    histogram.setCount(29, 1.0);
 
     QCOMPARE(histogramTotal(histogram), 5.0);
     QCOMPARE(histogram.sample(2).value, 3.0);

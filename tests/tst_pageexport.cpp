@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double Tick = 1.0 / 60.0;
-
 QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
@@ -91,7 +89,7 @@ void TestPageExport::pageSavesTheBatchFiles()
     // Ten units of model time as the page's timer runs them.
     Simulation *model = page.findChild<SimulationViewer *>("simViewer")->simulation();
     for (int tick = 0; tick < 600; ++tick)
-        model->advance(Tick);
+        model->advance(Simulation::Tick);
 
     QTemporaryDir folder;
     const SimulationStats *stats = page.findChild<SimulationStats *>("simStats");
@@ -146,7 +144,7 @@ void TestPageExport::contextMenus()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     Simulation *model = page.findChild<SimulationViewer *>("simViewer")->simulation();
     for (int tick = 0; tick < ticks; ++tick)
-        model->advance(Tick);
+        model->advance(Simulation::Tick);
     if (rebuilt)
         page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(0);
 

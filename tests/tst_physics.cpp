@@ -35,7 +35,7 @@ struct Record
     quint32 electrons = 1000;
     double time = 100.0;
     double every = 1.0;
-    int stepsPerUnit = Simulation::TicksPerUnit;
+    int stepsPerUnit = BatchRun::pageStepsPerUnit();
     quint32 seed = 1;
 };
 

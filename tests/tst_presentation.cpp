@@ -12,7 +12,7 @@
 #include <qwt_plot_intervalcurve.h>
 #include <qwt_text_label.h>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
@@ -430,7 +430,7 @@ void TestPresentation::arrangement()
     QFETCH(QSize, screen);
 
     const QFont platformFont = QApplication::font();
-    enlargeApplicationFont();  // as the program starts
+    installApplicationFont();  // as the program starts
     Page p;
     QApplication::setFont(platformFont);
     p.electrons->setCurrentIndex(3);

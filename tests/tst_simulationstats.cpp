@@ -13,6 +13,7 @@
 #include <qwt_scale_draw.h>
 #include <qwt_series_data.h>
 
+#include "ApplicationSetUp.h"
 #include "HeatingEstimate.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
@@ -51,14 +52,8 @@ struct Panel
         stats.setSimulation(&simulation);
     }
 
-    const SpeedDistributionPlot *spreadPlot() const
-    {
-        return stats.findChild<SpeedDistributionPlot *>();
-    }
-    const SpeedDistributionHistogram *histogramPlot() const
-    {
-        return stats.findChild<SpeedDistributionHistogram *>();
-    }
+    const SpeedDistributionPlot *spreadPlot() const { return stats.spreadPlot(); }
+    const SpeedDistributionHistogram *histogramPlot() const { return stats.histogramPlot(); }
     const QwtSeriesData<QPointF> *meanLog() const
     {
         return curveTitled(spreadPlot(), "mean")->data();
@@ -127,6 +122,7 @@ class TestSimulationStats : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sampleHoldsSpreadMeanAndCounts();
     void axes();
     void sampleInterval_data();
@@ -147,6 +143,13 @@ private slots:
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
 };
+
+// Texts in the program's face, whatever face the machine's default is: the pixels and widths
+// below depend on it.
+void TestSimulationStats::initTestCase()
+{
+    QApplication::setFont(interfaceFont(QApplication::font()));
+}
 
 void TestSimulationStats::sampleHoldsSpreadMeanAndCounts()
 {
@@ -334,9 +337,9 @@ void TestSimulationStats::viewComesBack()
     QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
     panel.runUntilSamples(2);
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
-    const QwtInterval startTimes(0.0, 100.0);
-    const QwtInterval startSpeeds(0.0, 300.0);
+    QWidget *canvas = panel.stats.spreadPlot()->canvas();
+    const QwtInterval startTimes(0.0, SpeedDistributionPlot::StartTime);
+    const QwtInterval startSpeeds(0.0, SpeedDistributionPlot::StartSpeed);
 
     drag ? dragAcross(canvas) : wheelOut(canvas);
     QVERIFY(spread->axisScaleDiv(QwtPlot::xBottom).interval() != startTimes);

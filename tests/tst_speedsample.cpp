@@ -8,7 +8,6 @@
 #include <limits>
 #include <numeric>
 
-#include "HistogramDataSet.h"
 #include "SampleHistory.h"
 #include "ModelFixtures.h"
 #include "SampleCsv.h"
@@ -49,7 +48,7 @@ QVector<SampleRow> rowsOfARun(const SimulationParams &params, int samples)
     double last = -2.0;
     while (rows.size() < samples) {
         simulation.advance(Tick);
-        if (SpeedSample::isDue(simulation.time(), last, 1.0, 1.0 / Simulation::TicksPerUnit)) {
+        if (SpeedSample::isDue(simulation.time(), last, 1.0, Simulation::Tick)) {
             rows.append(SpeedSample::of(simulation).row());
             last = simulation.time();
         }
@@ -79,6 +78,8 @@ private slots:
     void initTestCase();
     void sampleOfTheModel_data();
     void sampleOfTheModel();
+    void binOfAValue_data();
+    void binOfAValue();
     void numbersReadBackExactly_data();
     void numbersReadBackExactly();
     void historyKeepsEverySampleExactly_data();
@@ -102,7 +103,7 @@ void TestSpeedSample::sampleOfTheModel_data()
     QTest::newRow("24x20 at 34.5 after 20 units") << pageParams(24, 20, 34.5, 3000) << 1200;
 }
 
-// The sample against the speeds computed directly and the counts of the histogram's data set.
+// The sample against the speeds computed directly, each counted into its bin in turn.
 void TestSpeedSample::sampleOfTheModel()
 {
     QFETCH(SimulationParams, params);
@@ -131,15 +132,42 @@ void TestSpeedSample::sampleOfTheModel()
     if (ticks > 0)
         QVERIFY(row.centreCollisions + row.wallReflections > 0);
 
-    HistogramDataSet histogram;
-    histogram.setRange(row.lowest - 1.0, row.highest + 1.0);
+    QCOMPARE(sample.binsLower(), row.lowest - 1.0);
+    QCOMPARE(sample.binsUpper(), row.highest + 1.0);
+    SpeedSample::Counts counts{};
     for (double speed : speeds)
-        histogram.addValue(speed);
-    QCOMPARE(sample.binsLower(), histogram.boundingRect().left());
-    QCOMPARE(sample.binsUpper(), histogram.boundingRect().right());
-    QCOMPARE(size_t(SpeedSample::BinCount), histogram.size());
-    for (int i = 0; i < SpeedSample::BinCount; ++i)
-        QCOMPARE(double(sample.counts()[size_t(i)]), histogram.sample(size_t(i)).value);
+        ++counts[size_t(SpeedSample::binOf(speed, sample.binsLower(), sample.binsUpper() - sample.binsLower()))];
+    QCOMPARE(sample.counts(), counts);
+}
+
+void TestSpeedSample::binOfAValue_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("bin");  // -1: counted nowhere
+
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("lower edge") << 0.0 << 100.0 << 0.0 << 0;
+    QTest::newRow("just below upper") << 0.0 << 100.0 << std::nextafter(100.0, 0.0) << 29;
+    // (v - lower) * 30 / (upper - lower) rounds up to exactly 30 here.
+    QTest::newRow("rounded onto the top edge") << 0.3 << 1.0 << std::nextafter(1.0, 0.0) << 29;
+    QTest::newRow("inner bin edge") << 0.0 << 30.0 << 7.0 << 7;
+    QTest::newRow("centre of v - 1 .. v + 1") << 99.0 << 101.0 << 100.0 << 15;
+    // The highest of speeds so large that highest + 1 is highest itself.
+    QTest::newRow("on upper, which rounding swallowed") << 1e17 - 16.0 << 1e17 << 1e17 << 29;
+    QTest::newRow("below lower") << 0.0 << 100.0 << -0.5 << -1;
+    QTest::newRow("NaN") << 0.0 << 100.0 << std::nan("") << -1;
+    QTest::newRow("overflowed speeds") << inf << inf << inf << -1;
+}
+
+void TestSpeedSample::binOfAValue()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(double, value);
+    QFETCH(int, bin);
+    QCOMPARE(SpeedSample::binOf(value, lower, upper - lower), bin);
 }
 
 void TestSpeedSample::numbersReadBackExactly_data()

@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <QLocale>
 #include <QScreen>
 
 #include <cstdio>
 
-#include "ApplicationFont.h"
+#include "ApplicationSetUp.h"
 #include "DisplayCheck.h"
 #include "MainWindow.h"
 
@@ -19,8 +18,7 @@ int main(int argc, char **argv)
     }
 
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // "2 500", "0,5"
-    enlargeApplicationFont();
+    setUpApplication();
 
     MainWindow window;
     // Where no window manager honours the full-screen request (a bare X server),

@@ -12,7 +12,6 @@
 namespace {
 
 const int stepIntervalMs = 16;
-const double stepTime = 1.0 / Simulation::TicksPerUnit;
 const double electronRadius = 3.0;
 
 } // namespace
@@ -24,7 +23,7 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     timer->setInterval(stepIntervalMs);
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, SIGNAL(timeout()), this, SLOT(step()));
+    connect(timer, &QTimer::timeout, this, &SimulationViewer::step);
     if (!isValid())
         showWithoutOpenGL();
 }
@@ -34,7 +33,7 @@ void SimulationViewer::setSimulation(Simulation *simulation)
     m_simulation = simulation;
     if (isValid())
         refitViewport();
-    connect(m_simulation, SIGNAL(paramsChanged()), this, SLOT(simulationChanged()));
+    connect(m_simulation, &Simulation::paramsChanged, this, &SimulationViewer::simulationChanged);
 }
 
 void SimulationViewer::setElectronDrawing(ElectronDrawing drawing)
@@ -83,7 +82,7 @@ void SimulationViewer::step()
 {
     if (!m_simulation)
         return;
-    m_simulation->advance(stepTime);
+    m_simulation->advance(Simulation::Tick);
     update();
 }
 
