@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -49,18 +48,14 @@ void dropDiagnostics(QtMsgType type, const QMessageLogContext &context, const QS
         qt_message_output(type, context, message);
 }
 
-// The spread plot shows the whole run, with the theory's estimates where they are asked for.
+// The spread plot has followed the run, so it shows every sample; the theory's estimates
+// where they are asked for.
 bool writePicture(SimulationStats &panel, const BatchOptions &options, OutputFile &file)
 {
-    double highest = 0.0;
-    panel.sampleHistory().forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
-    SpeedDistributionPlot *spread = panel.spreadPlot();
-    spread->theoryAction()->setChecked(options.theory);
-    spread->showUpTo(options.time, highest);
-    spread->replot();
+    panel.spreadPlot()->theoryAction()->setChecked(options.theory);
     PlotPicture picture;
     picture.setHeight(PictureHeight);
-    picture.addPlot(spread, SpreadPlotWidth);
+    picture.addPlot(panel.spreadPlot(), SpreadPlotWidth);
     picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
     PlotPicture::Format format;
     PlotPicture::formatOf(file.path(), &format);
@@ -75,7 +70,8 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
     const QList<std::pair<Output *, QString>> wanted{
         {&samples, options.output.isEmpty() ? QStringLiteral("-") : options.output},
         {&histogram, options.histogram},
-        {&plot, options.plot}};
+        {&plot, options.plot},
+        {&trace, options.trace}};
     for (const auto &[output, path] : wanted) {
         if (path.isEmpty())
             continue;
@@ -93,7 +89,7 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
 bool BatchCommand::Outputs::commit()
 {
     bool written = true;
-    for (Output *output : {&samples, &histogram, &plot}) {
+    for (Output *output : {&samples, &histogram, &plot, &trace}) {
         if (!output->file || output->file->commit())
             continue;
         const QString path = output->file->path();
@@ -110,7 +106,7 @@ void BatchCommand::Outputs::exitIfInterrupted(bool lineOpen)
     const int signal = interruption;
     if (signal == 0)
         return;
-    for (Output *output : {&samples, &histogram, &plot})
+    for (Output *output : {&samples, &histogram, &plot, &trace})
         output->file.reset();
     if (lineOpen)
         std::fputs("\n", stderr);
@@ -175,6 +171,16 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     samples.write(SampleCsv::samplesHeader());
     if (histogram)
         histogram->write(SampleCsv::histogramHeader());
+    OutputFile *const trace = outputs.trace.file.get();
+    const Simulation &simulation = run.simulation();
+    const auto writeTrace = [trace, &simulation, &options] {
+        trace->write(SampleCsv::traceLine(simulation.time(), simulation.electrons()[size_t(options.traceElectron)]));
+    };
+    if (trace) {
+        run.setStepByStep(true);
+        trace->write(SampleCsv::traceHeader());
+        writeTrace();
+    }
     const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
     ProgressLine progress(stderr, progressShown, run.stepCount(), run.step());
     run.run(
@@ -184,6 +190,8 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
                 histogram->write(SampleCsv::histogramLine(sample));
         },
         [&](qint64 stepsDone) {
+            if (trace)
+                writeTrace();
             outputs.exitIfInterrupted(progressShown);
             progress.show(stepsDone);
         });

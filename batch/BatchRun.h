@@ -32,6 +32,9 @@ public:
     double step() const { return m_step; }
     // The steps in a unit of model time of the page's timer, 1 / Simulation::Tick.
     static int pageStepsPerUnit() { return int(std::lround(1.0 / Simulation::Tick)); }
+    // One step per call of the model's advance(), so that `stepped` sees the gas after each;
+    // the same bits either way.
+    void setStepByStep(bool stepByStep) { m_stepByStep = stepByStep; }
 
     void run(const SampleTaken &sampleTaken, const Stepped &stepped = Stepped());
 
@@ -41,6 +44,7 @@ private:
     int m_stepsPerUnit;
     qint64 m_stepCount;
     double m_every;
+    bool m_stepByStep = false;
 };
 
 #endif // BATCHRUN_H

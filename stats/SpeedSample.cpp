@@ -37,6 +37,18 @@ bool SpeedSample::isDue(double time, double lastTime, double interval, double st
     return time - lastTime >= interval - step / 2.0;
 }
 
+int SpeedSample::stepsUntilDue(double time, double lastTime, double interval, double dt, int most)
+{
+    int steps = 0;
+    while (steps < most) {
+        time = time + dt;
+        ++steps;
+        if (isDue(time, lastTime, interval, dt))
+            break;
+    }
+    return steps;
+}
+
 void SpeedSample::summarise(const std::vector<Electron> &electrons, double *speeds)
 {
     double lowest = std::sqrt(speedSquaredOf(electrons.front()));
