@@ -28,10 +28,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The faces that the program names (DejaVu Sans, and Liberation Sans for the forms' "Arial"),
-# which no linked library brings; and what the theory button wants, an opener and a viewer,
-# with a session bus for qpdfview where the X session has none.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
+# The faces that the program names (DejaVu Sans, and Liberation Sans for the forms' "Arial")
+# and Qt's translations for its own dialogs in Russian, which no linked library brings; and
+# what the theory button wants, an opener and a viewer, with a session bus for qpdfview where
+# the X session has none.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation, qttranslations5-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, dbus-x11")
 
 include(CPack)

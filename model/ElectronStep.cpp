@@ -122,12 +122,19 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     m_steps.clear();
     m_radiusBound = std::fabs(params.ionRadius) + std::fabs(params.ionAmplitude) + ReachMargin;
     m_growthBound = std::fabs(params.ionAmplitude * params.ionFrequency) * (1.0 + 1e-9);
+    setKickRule(m_kickRule);
     m_prepared = false;
     m_screened = alongTheAxes(walls) && params.ionColumns > 0 && params.ionRows > 0
                  && ions.size() == size_t(params.ionColumns) * size_t(params.ionRows)
                  && params.ionDistance > 0.0 && std::isfinite(params.ionDistance);
     m_columnBounds = m_screened ? cellBounds(params.ionDistance, params.ionColumns) : std::vector<double>();
     m_rowBounds = m_screened ? cellBounds(params.ionDistance, params.ionRows) : std::vector<double>();
+}
+
+void ElectronStep::setKickRule(KickRule rule)
+{
+    m_kickRule = rule;
+    m_kickScale = kickScale(m_params, rule);
 }
 
 double ElectronStep::radiusAt(double phase, double t) const
@@ -416,7 +423,7 @@ void ElectronStep::findIonCollision(const Electron &e, const IonTerms &ion, size
     const double normalLength = squareRoot((hx - ion.x) * (hx - ion.x) + (hy - ion.y) * (hy - ion.y));
     const double nx = (hx - ion.x) / normalLength;
     const double ny = (hy - ion.y) / normalLength;
-    const double w = m_params.ionAmplitude * std::cos(theta);
+    const double w = m_kickScale * std::cos(theta);
     event.none = false;
     event.time = s;
     event.x = hx;

@@ -8,6 +8,7 @@
 #include "Electron.h"
 #include "EventCounts.h"
 #include "Ion.h"
+#include "KickRule.h"
 #include "SimulationParams.h"
 #include "Wall.h"
 
@@ -35,6 +36,8 @@ public:
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
+    // The kick of a scattering, KickRule::Amplitude until changed; kept over setUp().
+    void setKickRule(KickRule rule);
     // Prepares the step from model time t0 over the interval dt.
     void begin(double t0, double dt) { begin(t0, dt, 1); }
     // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
@@ -161,6 +164,8 @@ private:
     double m_wallReach = 0.0;        // walls farther than |d| times this are out of reach
     double m_radiusBound = 0.0;      // above every radius a centre can have, |R0| + |A|
     double m_growthBound = 0.0;      // above every rate of change of a radius, |A omega|
+    KickRule m_kickRule = KickRule::Amplitude;
+    double m_kickScale = 0.0;        // the kick along the normal is this times cos(theta)
     bool m_prepared = false;         // whether m_endRadii belong to a step of this set-up
     bool m_screened = false;         // whether mayMeetEvent() applies: sides along the axes, centres
     // Where the cells of a column and of a row begin, closed by -inf and +inf.
