@@ -24,6 +24,13 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
                       size_t(params.ionColumns)};
     m_centres.setUp(params, ions);
     m_screen.setUp(params, walls, ions.size());
+    setKickRule(m_kickRule);
+}
+
+void ElectronStep::setKickRule(KickRule rule)
+{
+    m_kickRule = rule;
+    m_kickScale = kickScale(m_params, rule);
 }
 
 void ElectronStep::begin(double t0, double dt, int steps)
@@ -242,7 +249,7 @@ void ElectronStep::findCentreCollision(const Electron &e, const CircleTerms &cen
     const double normalLength = squareRoot((hx - centre.x) * (hx - centre.x) + (hy - centre.y) * (hy - centre.y));
     const double nx = (hx - centre.x) / normalLength;
     const double ny = (hy - centre.y) / normalLength;
-    const double w = surfaceSpeedAtAngle(m_params, theta);
+    const double w = m_kickScale * std::cos(theta);
     event.none = false;
     event.time = s;
     event.x = hx;

@@ -10,6 +10,7 @@
 #include "EventCounts.h"
 #include "EventScreen.h"
 #include "Ion.h"
+#include "KickRule.h"
 #include "SimulationParams.h"
 #include "StepGeometry.h"
 #include "Wall.h"
@@ -38,6 +39,8 @@ public:
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
+    // The kick of a scattering, KickRule::Amplitude until changed; kept over setUp().
+    void setKickRule(KickRule rule);
     // Prepares the step from model time t0 over the interval dt.
     void begin(double t0, double dt) { begin(t0, dt, 1); }
     // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
@@ -96,6 +99,8 @@ private:
     CellGrid m_grid;
     CentreTerms m_centres;
     EventScreen m_screen;
+    KickRule m_kickRule = KickRule::Amplitude;
+    double m_kickScale = 0.0;  // the kick along the normal is this times cos(theta)
 };
 
 #endif // ELECTRONSTEP_H

@@ -229,6 +229,7 @@ void mend(double &coordinate, double &velocity, double size)
 
 } // namespace
 
+Q_DECLARE_METATYPE(KickRule)
 Q_DECLARE_METATYPE(Electron)
 
 class TestElectronStep : public QObject
@@ -246,6 +247,7 @@ private slots:
     void flightLongerThanTheBoxEndsInside();
 
     void fixedDiscMirrorsTheVelocity();
+    void pulsatingDiscPutsTheElectronAtTheContactRadius_data();
     void pulsatingDiscPutsTheElectronAtTheContactRadius();
     void electronInsideAGrowingDiscLeavesByTheExitRoot();
     void speedEqualToTheGrowthRateGivesNoEvent();
@@ -392,13 +394,26 @@ void TestElectronStep::fixedDiscMirrorsTheVelocity()
     QVERIFY(qAbs(after.x - (event.x + (dt - event.time) * after.vx)) < 1e-12);
 }
 
+// The elastic wall: v' = v - 2((v - u).n) n with u = A omega cos(theta) n, the mirror image
+// plus twice the surface's speed.
+void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius_data()
+{
+    QTest::addColumn<KickRule>("rule");
+    QTest::addColumn<double>("kickScale");  // the kick along the normal over cos(theta)
+    QTest::newRow("the page's kick") << KickRule::Amplitude << 5.0;
+    QTest::newRow("elastic wall") << KickRule::ElasticWall << 2.0 * 5.0 * 3.0;
+}
+
 void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 {
+    QFETCH(KickRule, rule);
+    QFETCH(double, kickScale);
     World world(2, 2, 100.0, 10.0, 5.0, 3.0);
     world.ions[0].phase = 0.4;
     const double t0 = 1.3;
     const double dt = 0.05;
     ElectronStep &step = world.prepare(t0, dt);
+    step.setKickRule(rule);
     const Ion &ion = world.ions[0];
     const Electron electron{30.0, 44.0, 400.0, 128.0};
     const Collision event = step.findEvent(electron);
@@ -414,7 +429,7 @@ void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 
     const double theta = (s + t0) * 3.0 + ion.phase;
     QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - (world.radiusAt(ion, t0 + s) + 0.1)) < 1e-9);
-    const double w = 5.0 * std::cos(theta);
+    const double w = kickScale * std::cos(theta);
     QVERIFY(qAbs(event.ux - w * event.nx) < 1e-12);
     QVERIFY(qAbs(event.uy - w * event.ny) < 1e-12);
 
