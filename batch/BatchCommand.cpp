@@ -1,15 +1,19 @@
 #include "BatchCommand.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
-#include <algorithm>
+#include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
+#include "BuildVersion.h"
 #include "BatchRun.h"
+#include "OutputFile.h"
 #include "PlotPicture.h"
 #include "ProgressLine.h"
 #include "SampleCsv.h"
@@ -24,26 +28,38 @@ namespace {
 constexpr int PictureHeight = 400;
 constexpr int SpreadPlotWidth = 930;
 
+volatile std::sig_atomic_t interruption = 0;  // the signal that asked the run to stop
+
+extern "C" void noteInterruption(int signal)
+{
+    interruption = signal;
+}
+
 // The interface is Russian; its texts go out in UTF-8 whatever the locale.
 void printLine(std::FILE *stream, const QString &text)
 {
     std::fputs((QStringLiteral("lorentz-gas-batch: ") + text + '\n').toUtf8().constData(), stream);
 }
 
-// The spread plot shows the whole run.
-bool writePicture(SimulationStats &panel, double time, QSaveFile &file)
+// Qt's own diagnostics (a PNG encoder's "Write Error", a missing runtime folder) are in
+// English and tell nothing that the command's own line does not.
+void dropDiagnostics(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    double highest = 0.0;
-    panel.sampleHistory().forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
-    SpeedDistributionPlot *spread = panel.spreadPlot();
-    spread->showUpTo(time, highest);
-    spread->replot();
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        qt_message_output(type, context, message);
+}
+
+// The spread plot has followed the run, so it shows every sample; the theory's estimates
+// where they are asked for.
+bool writePicture(SimulationStats &panel, const BatchOptions &options, OutputFile &file)
+{
+    panel.spreadPlot()->theoryAction()->setChecked(options.theory);
     PlotPicture picture;
     picture.setHeight(PictureHeight);
-    picture.addPlot(spread, SpreadPlotWidth);
+    picture.addPlot(panel.spreadPlot(), SpreadPlotWidth);
     picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
     PlotPicture::Format format;
-    PlotPicture::formatOf(file.fileName(), &format);
+    PlotPicture::formatOf(file.path(), &format);
     return picture.write(file, format);
 }
 
@@ -53,12 +69,15 @@ bool writePicture(SimulationStats &panel, double time, QSaveFile &file)
 bool BatchCommand::Outputs::open(const BatchOptions &options)
 {
     const QList<std::pair<Output *, QString>> wanted{
-        {&samples, options.output}, {&histogram, options.histogram}, {&plot, options.plot}};
+        {&samples, options.output.isEmpty() ? QStringLiteral("-") : options.output},
+        {&histogram, options.histogram},
+        {&plot, options.plot},
+        {&trace, options.trace}};
     for (const auto &[output, path] : wanted) {
         if (path.isEmpty())
             continue;
-        output->file = std::make_unique<QSaveFile>(path);
-        if (!output->file->open(QIODevice::WriteOnly)) {
+        output->file = std::make_unique<OutputFile>(path);
+        if (!output->file->openForWriting()) {
             printLine(stderr, QStringLiteral("--%1: ожидается файл в папке, доступной для записи; «%2»: %3")
                                   .arg(output->option, path, output->file->errorString()));
             return false;
@@ -71,14 +90,30 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
 bool BatchCommand::Outputs::commit()
 {
     bool written = true;
-    for (Output *output : {&samples, &histogram, &plot}) {
+    for (Output *output : {&samples, &histogram, &plot, &trace}) {
         if (!output->file || output->file->commit())
             continue;
-        printLine(stderr, QStringLiteral("--%1: не удалось записать «%2»: %3")
-                              .arg(output->option, output->file->fileName(), output->file->errorString()));
+        const QString path = output->file->path();
+        const QString name = path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : "«" + path + "»";
+        printLine(stderr, QStringLiteral("--%1: не удалось записать %2: %3")
+                              .arg(output->option, name, output->file->errorString()));
         written = false;
     }
     return written;
+}
+
+void BatchCommand::Outputs::exitIfInterrupted(bool lineOpen)
+{
+    const int signal = interruption;
+    if (signal == 0)
+        return;
+    for (Output *output : {&samples, &histogram, &plot, &trace})
+        output->file.reset();
+    if (lineOpen)
+        std::fputs("\n", stderr);
+    printLine(stderr, QStringLiteral("счёт прерван сигналом %1; файлы не записаны, прежние не изменены")
+                          .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+    std::_Exit(128 + signal);
 }
 
 int BatchCommand::main(int argc, char **argv)
@@ -91,12 +126,18 @@ int BatchCommand::main(int argc, char **argv)
     case BatchCommandLine::Help:
         std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
         return Done;
+    case BatchCommandLine::Version:
+        std::fputs("lorentz-gas-batch " LORENTZ_VERSION "\n", stdout);
+        return Done;
     case BatchCommandLine::Error:
         printLine(stderr, commandLine.error());
         return BadInput;
     case BatchCommandLine::Run:
         break;
     }
+    qInstallMessageHandler(dropDiagnostics);
+    std::signal(SIGINT, noteInterruption);
+    std::signal(SIGTERM, noteInterruption);
     Outputs outputs;
     if (!outputs.open(commandLine.options()))
         return BadInput;
@@ -104,8 +145,16 @@ int BatchCommand::main(int argc, char **argv)
         QCoreApplication application(argc, argv);
         return execute(commandLine.options(), outputs);
     }
-    // The plots are drawn off screen: no display is needed.
+    // The plots are drawn off screen: no display is needed. Qt then wants the user's runtime
+    // folder, which a run outside a login session (a Slurm job) lacks and would be warned of
+    // on every run: such a run gets a private one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir = std::make_unique<QTemporaryDir>();
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
     QApplication application(argc, argv);
     setUpApplication();
     return execute(commandLine.options(), outputs);
@@ -113,37 +162,52 @@ int BatchCommand::main(int argc, char **argv)
 
 int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
 {
-    Output &samples = outputs.samples;
-    Output &histogram = outputs.histogram;
-    Output &plot = outputs.plot;
-    QFile standardOutput;
-    QIODevice *samplesDevice = samples.file.get();
-    if (!samplesDevice) {
-        standardOutput.open(stdout, QIODevice::WriteOnly);
-        samplesDevice = &standardOutput;
-    }
+    OutputFile &samples = *outputs.samples.file;
+    OutputFile *const histogram = outputs.histogram.file.get();
+    OutputFile *const plot = outputs.plot.file.get();
 
-    BatchRun run(options.params, options.time, options.every, options.threads);
+    BatchRun run(options);
     std::unique_ptr<SimulationStats> panel;
-    if (plot.file) {
+    if (plot) {
         panel = std::make_unique<SimulationStats>();
         panel->setSimulation(&run.simulation());
     }
-    samplesDevice->write(SampleCsv::samplesHeader());
-    if (histogram.file)
-        histogram.file->write(SampleCsv::histogramHeader());
-    ProgressLine progress(stderr, ProgressLine::wanted(stderr, options.quiet), run.stepCount(), Simulation::Tick);
+    samples.write(SampleCsv::samplesHeader());
+    if (histogram)
+        histogram->write(SampleCsv::histogramHeader());
+    OutputFile *const trace = outputs.trace.file.get();
+    const Simulation &simulation = run.simulation();
+    const auto writeTrace = [trace, &simulation, &options] {
+        trace->write(SampleCsv::traceLine(simulation.time(), simulation.electrons()[size_t(options.traceElectron)]));
+    };
+    if (trace) {
+        run.setStepByStep(true);
+        trace->write(SampleCsv::traceHeader());
+        writeTrace();
+    }
+    const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
+    ProgressLine progress(stderr, progressShown, run.stepCount(), run.step());
     run.run(
         [&](const SpeedSample &sample) {
-            samplesDevice->write(SampleCsv::sampleLine(sample.row()));
-            if (histogram.file)
-                histogram.file->write(SampleCsv::histogramLine(sample));
+            samples.write(SampleCsv::sampleLine(sample.row()));
+            if (histogram)
+                histogram->write(SampleCsv::histogramLine(sample));
         },
-        [&progress](qint64 stepsDone) { progress.show(stepsDone); });
+        [&](qint64 stepsDone) {
+            if (trace)
+                writeTrace();
+            outputs.exitIfInterrupted(progressShown);
+            progress.show(stepsDone);
+        });
     progress.finish();
-    standardOutput.close();
 
-    if (plot.file && !writePicture(*panel, options.time, *plot.file))
-        plot.file->cancelWriting();
-    return outputs.commit() ? Done : NotWritten;
+    // A picture that fails for its file is reported by commit(), one that fails otherwise here.
+    const bool drawn = !plot || writePicture(*panel, options, *plot);
+    if (!drawn && plot->flush()) {
+        printLine(stderr, QStringLiteral("--plot: изображение не удалось построить"));
+        outputs.plot.file.reset();
+    }
+    outputs.exitIfInterrupted(false);
+    const bool written = outputs.commit();
+    return written && drawn ? Done : NotWritten;
 }

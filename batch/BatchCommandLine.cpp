@@ -1,13 +1,17 @@
 #include "BatchCommandLine.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
 #include <limits>
 #include <unistd.h>
 
+#include "BatchRun.h"
 #include "Electron.h"
+#include "ElectronStep.h"
+#include "OutputFile.h"
 #include "PageSettings.h"
 #include "PlotPicture.h"
 #include "Simulation.h"
@@ -17,8 +21,10 @@ namespace {
 
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
-constexpr double MaxTime = 1e9;  // keeps the count of steps well inside 64 bits
+constexpr int MaxStepsPerUnit = 100000;
+constexpr double MaxTime = 86400.0;  // a day of model time
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
+constexpr double MostMarginsPerTick = 1000.0;
 
 QString quoted(const QString &text)
 {
@@ -27,7 +33,7 @@ QString quoted(const QString &text)
 
 QString number(double value)
 {
-    return QString::number(value, 'g', 17);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 }
@@ -39,24 +45,32 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     const SimulationParams page = PageSettings::startUpRecord();
     addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", PageSettings::Grid{page.ionColumns, page.ionRows}.text(),
               "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A)");
+    addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");
     addOption({"amplitude"}, "A", number(page.ionAmplitude), "амплитуда пульсации радиуса, от 0 до R");
-    addOption({"frequency"}, "W", number(page.ionFrequency), "угловая частота пульсации, рад на единицу времени");
-    addOption({"speed"}, "V", number(page.electronSpeed), "начальная скорость электронов, больше 0");
+    addOption({"frequency"}, "W", number(page.ionFrequency),
+              "угловая частота пульсации, рад на единицу времени; |A × W| не больше 6000");
+    addOption({"speed"}, "V", number(page.electronSpeed), "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", QString::number(page.electronCount), "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", page.phaseMode == 1 ? "shuffled" : "equal",
               "фазы центров: вразброс по кругу или все 0");
-    addOption({"time"}, "T", "100",
-              QStringLiteral("единиц модельного времени счёта, шагами по 1/%1").arg(std::lround(1.0 / Simulation::Tick)));
+    addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
+    addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
+    addOption({"time"}, "T", "100", QStringLiteral("единиц модельного времени счёта, не больше %1").arg(MaxTime));
+    addOption({"steps-per-unit"}, "S", QString::number(BatchRun::pageStepsPerUnit()),
+              QStringLiteral("шагов на единицу модельного времени, от 1 до %1").arg(MaxStepsPerUnit));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
     addOption({"plot"}, "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
+    addOption({"theory"}, QString(), QString(), "на рисунке --plot и оценки теории: средняя и среднеквадратичная скорость");
+    addOption({"trace"}, "N FILE", QString(),
+              "CSV пути электрона N (счёт с 0): time,x,y,vx,vy,speed на каждом шаге", "не пишется");
     const QString cores = QString::number(QThread::idealThreadCount());
     addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
+    addOption({"version"}, QString(), QString(), "версия программы");
 }
 
 void BatchCommandLine::addOption(const QStringList &names, const QString &valueName, const QString &defaultValue,
@@ -89,8 +103,9 @@ QString BatchCommandLine::helpText() const
         "Считает двумерный газ Лоренца без окна и записывает замеры скоростей электронов.\n"
         "Газ строится так же, как на странице демонстрации при запуске программы, затем,\n"
         "если параметры отличаются от начальных, ещё раз с заданными; поэтому с параметрами\n"
-        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. Первый замер\n"
-        "делается после первого шага, следующие — каждые K единиц модельного времени.\n\n"
+        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. С --seed газ\n"
+        "строится один раз, из генератора, начатого с N. Первый замер делается после первого\n"
+        "шага, следующие — каждые K единиц модельного времени, последний — в конце счёта.\n\n"
         "Параметры:\n");
     for (int i = 0; i < m_optionList.size(); ++i) {
         const Option &entry = m_optionList[i];
@@ -100,8 +115,10 @@ QString BatchCommandLine::helpText() const
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
         "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV пути (--trace): time,x,y,vx,vy,speed — в момент 0 и после каждого шага.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры,\n"
+        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n").arg(SpeedSample::BinCount);
     return text;
 }
 
@@ -122,7 +139,9 @@ BatchCommandLine::Outcome BatchCommandLine::parse(const QStringList &arguments)
         return Error;
     if (m_parser.isSet("help"))
         return Help;
-    if (readModel() && readRun() && readFiles())
+    if (m_parser.isSet("version"))
+        return Version;
+    if (readSteps() && readModel() && readRun() && readFiles())
         return Run;
     return Error;
 }
@@ -138,8 +157,31 @@ bool BatchCommandLine::fail(const QString &name, const QString &accepts, const Q
     return fail(name, QStringLiteral("ожидается %1; получено %2").arg(accepts, quoted(given)));
 }
 
-bool BatchCommandLine::readArguments(const QStringList &arguments)
+// "--trace N FILE" has two values, which the parser's options cannot have: it is taken out
+// of the arguments before they are parsed.
+bool BatchCommandLine::takeTrace(QStringList &arguments)
 {
+    m_traceElectron.clear();
+    m_options.trace.clear();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("--trace") && arguments[i] != QLatin1String("-trace"))
+            continue;
+        if (i + 2 >= arguments.size()) {
+            m_error = QStringLiteral("--trace: ожидаются номер электрона и имя файла: --trace N FILE");
+            return false;
+        }
+        m_traceElectron = arguments[i + 1];
+        m_options.trace = arguments[i + 2];
+        arguments.erase(arguments.begin() + i, arguments.begin() + i + 3);
+        --i;
+    }
+    return true;
+}
+
+bool BatchCommandLine::readArguments(QStringList arguments)
+{
+    if (!takeTrace(arguments))
+        return false;
     if (!m_parser.parse(arguments)) {
         const QStringList unknown = m_parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -160,18 +202,28 @@ bool BatchCommandLine::readArguments(const QStringList &arguments)
     return true;
 }
 
-bool BatchCommandLine::readNumber(const QString &name, double *value)
+bool BatchCommandLine::readNumber(const QString &name, double *value, const QString &range)
 {
     const QString text = m_parser.value(name);
+    const QString accepts = range.isEmpty() ? QStringLiteral("число от -1e9 до 1e9") : range;
     bool ok = false;
     *value = text.toDouble(&ok);
+    if (!ok && looksLikeNumber(text))
+        return fail(name, accepts, text);
     if (!ok)
         return fail(name, "число с точкой, например 64.5", text);
     if (!std::isfinite(*value))
         return fail(name, "конечное число", text);
     if (std::abs(*value) > MaxMagnitude)
-        return fail(name, "число от -1e9 до 1e9", text);
+        return fail(name, accepts, text);
     return true;
+}
+
+// A number written the C way, whether or not a double can hold it: 1e309 is one.
+bool BatchCommandLine::looksLikeNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
+    return pattern.match(text).hasMatch();
 }
 
 bool BatchCommandLine::readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
@@ -192,7 +244,11 @@ bool BatchCommandLine::readModel()
     if (phases != QLatin1String("shuffled") && phases != QLatin1String("equal"))
         return fail("phases", "shuffled или equal", phases);
     params.phaseMode = phases == QLatin1String("shuffled") ? 1 : 0;
-    return readGrid() && readLengths() && readElectrons();
+    const QString kick = m_parser.value("kick");
+    if (kick != QLatin1String("amplitude") && kick != QLatin1String("wall"))
+        return fail("kick", "amplitude или wall", kick);
+    m_options.kick = kick == QLatin1String("wall") ? KickRule::ElasticWall : KickRule::Amplitude;
+    return readGrid() && readLengths() && readElectrons() && readSeed();
 }
 
 bool BatchCommandLine::readGrid()
@@ -214,7 +270,9 @@ bool BatchCommandLine::readGrid()
 }
 
 // The radius first, then the amplitude against it, then the spacing against both: neighbouring
-// discs must never touch, or the set-up could find no free place for an electron.
+// discs with their contact margins must never touch, or a scattered electron could be put
+// inside the next disc, and the set-up could find no free place for an electron. The speed
+// last: one step's flight must not be longer than the box.
 bool BatchCommandLine::readLengths()
 {
     SimulationParams &params = m_options.params;
@@ -224,23 +282,44 @@ bool BatchCommandLine::readLengths()
         return fail("radius", "число не меньше 0", m_parser.value("radius"));
     if (!readNumber("amplitude", &params.ionAmplitude))
         return false;
+    if (params.ionAmplitude > params.ionRadius && !m_parser.isSet("amplitude"))
+        return fail("radius", QStringLiteral("число не меньше амплитуды (%1, --amplitude)").arg(number(params.ionAmplitude)),
+                    m_parser.value("radius"));
     if (params.ionAmplitude < 0.0 || params.ionAmplitude > params.ionRadius)
         return fail("amplitude", QStringLiteral("число от 0 до радиуса (%1)").arg(number(params.ionRadius)),
                     m_parser.value("amplitude"));
     if (!readNumber("spacing", &params.ionDistance))
         return false;
-    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude);
+    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + ElectronStep::ContactMargin);
     if (!(params.ionDistance > touching))
         return fail("spacing",
-                    QStringLiteral("число больше 2 × (радиус + амплитуда) = %1, иначе соседние диски касаются")
+                    QStringLiteral("число больше 2 × (радиус + амплитуда + 0.1) = %1, иначе соседние диски "
+                                   "с зазором 0.1 касаются")
                         .arg(number(touching)),
                     m_parser.value("spacing"));
     if (!readNumber("frequency", &params.ionFrequency))
         return false;
+    // A disc's surface that sweeps over many contact margins in one tick catches an electron
+    // again after every one; the model's tick allows a thousand.
+    const double step = 1.0 / m_options.stepsPerUnit;
+    const QString perStep = QStringLiteral("за шаг 1/%1").arg(m_options.stepsPerUnit);
+    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / step;
+    if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
+        return fail("frequency",
+                    QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
+                                   "проходит %2 не больше %3 зазоров 0.1")
+                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick)),
+                    m_parser.value("frequency"));
     if (!readNumber("speed", &params.electronSpeed))
         return false;
-    if (!(params.electronSpeed > 0.0))
-        return fail("speed", "число больше 0", m_parser.value("speed"));
+    const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;
+    const double fastest = box / step;
+    if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest))
+        return fail("speed",
+                    QStringLiteral("число больше 0 и не больше %1: %2 электрон пролетает не больше "
+                                   "коробки (%3)")
+                        .arg(number(fastest), perStep, number(box)),
+                    m_parser.value("speed"));
     return true;
 }
 
@@ -257,14 +336,38 @@ bool BatchCommandLine::readElectrons()
     return true;
 }
 
+bool BatchCommandLine::readSeed()
+{
+    m_options.seed.reset();
+    if (!m_parser.isSet("seed"))
+        return true;
+    const qint64 highest = std::numeric_limits<quint32>::max();
+    qint64 seed = 0;
+    if (!readInteger("seed", 0, highest, QStringLiteral("целое число от 0 до %1").arg(highest), &seed))
+        return false;
+    m_options.seed = quint32(seed);
+    return true;
+}
+
+// First of all: the step bounds the speeds of the record.
+bool BatchCommandLine::readSteps()
+{
+    qint64 stepsPerUnit = 0;
+    if (!readInteger("steps-per-unit", 1, MaxStepsPerUnit,
+                     QStringLiteral("целое число от 1 до %1").arg(MaxStepsPerUnit), &stepsPerUnit))
+        return false;
+    m_options.stepsPerUnit = int(stepsPerUnit);
+    return true;
+}
+
 bool BatchCommandLine::readRun()
 {
-    const QString accepts = QStringLiteral("число больше 0 и не больше 1e9");
-    if (!readNumber("time", &m_options.time))
+    const QString accepts = QStringLiteral("число больше 0 и не больше %1 (сутки модельного времени)").arg(MaxTime);
+    if (!readNumber("time", &m_options.time, accepts))
         return false;
     if (!(m_options.time > 0.0 && m_options.time <= MaxTime))
         return fail("time", accepts, m_parser.value("time"));
-    if (!readNumber("every", &m_options.every))
+    if (!readNumber("every", &m_options.every, accepts))
         return false;
     if (!(m_options.every > 0.0 && m_options.every <= MaxTime))
         return fail("every", accepts, m_parser.value("every"));
@@ -285,20 +388,42 @@ bool BatchCommandLine::readFiles()
     PlotPicture::Format format;
     if (m_parser.isSet("plot") && !PlotPicture::formatOf(m_options.plot, &format))
         return fail("plot", "файл .png, .svg или .pdf", m_options.plot);
+    m_options.theory = m_parser.isSet("theory");
+    if (m_options.theory && !m_parser.isSet("plot"))
+        return fail("theory", "вместе с --plot: оценки рисуются на рисунке графиков");
     if (m_parser.isSet("histogram") && m_options.histogram.isEmpty())
         return fail("histogram", "имя файла", m_options.histogram);
-    const QStringList names{"output", "histogram", "plot"};
-    const QStringList paths{m_options.output, m_options.histogram, m_options.plot};
+    if (!readTrace())
+        return false;
+    const QStringList names{"output", "histogram", "plot", "trace"};
+    const QStringList paths{m_options.output, m_options.histogram, m_options.plot, m_options.trace};
     for (int i = 0; i < names.size(); ++i) {
         if (!paths[i].isEmpty() && QFileInfo(paths[i]).isDir())
             return fail(names[i], "имя файла, а не папки", paths[i]);
     }
-    // Two outputs into one file would leave only the last one.
+    // Two outputs into one file, by one name or through links, would leave only the last one.
+    const QStringList files{output.isEmpty() || output == QLatin1String("-") ? QStringLiteral("-") : output,
+                            m_options.histogram, m_options.plot, m_options.trace};
     for (int i = 1; i < names.size(); ++i) {
         for (int j = 0; j < i; ++j) {
-            if (!paths[i].isEmpty() && QFileInfo(paths[i]).absoluteFilePath() == QFileInfo(paths[j]).absoluteFilePath())
+            if (!files[i].isEmpty() && !files[j].isEmpty() && OutputFile::sameFile(files[i], files[j]))
                 return fail(names[i], QStringLiteral("другой файл, чем у --%1").arg(names[j]), paths[i]);
         }
     }
+    return true;
+}
+
+bool BatchCommandLine::readTrace()
+{
+    m_options.traceElectron = -1;
+    if (m_traceElectron.isNull())
+        return true;
+    const qint64 last = qint64(m_options.params.electronCount) - 1;
+    bool ok = false;
+    m_options.traceElectron = m_traceElectron.toLongLong(&ok);
+    if (!ok || m_options.traceElectron < 0 || m_options.traceElectron > last)
+        return fail("trace", QStringLiteral("номер электрона, целое число от 0 до %1").arg(last), m_traceElectron);
+    if (m_options.trace.isEmpty())
+        return fail("trace", "имя файла", m_options.trace);
     return true;
 }

@@ -11,7 +11,7 @@
 class BatchCommandLine
 {
 public:
-    enum Outcome { Run, Help, Error };
+    enum Outcome { Run, Help, Version, Error };
 
     // memoryBytes: the machine's memory, which bounds the number of electrons.
     explicit BatchCommandLine(quint64 memoryBytes = physicalMemory());
@@ -38,14 +38,20 @@ private:
                    const QString &help, const QString &shownDefault = QString());
     bool fail(const QString &name, const QString &accepts);
     bool fail(const QString &name, const QString &accepts, const QString &given);
-    bool readArguments(const QStringList &arguments);
+    bool takeTrace(QStringList &arguments);
+    bool readArguments(QStringList arguments);
     bool readModel();
     bool readGrid();
     bool readLengths();
     bool readElectrons();
+    bool readSeed();
+    bool readSteps();
     bool readRun();
     bool readFiles();
-    bool readNumber(const QString &name, double *value);
+    bool readTrace();
+    // range: what the option accepts, for a value beyond it or beyond what a double holds.
+    bool readNumber(const QString &name, double *value, const QString &range = QString());
+    static bool looksLikeNumber(const QString &text);
     bool readInteger(const QString &name, qint64 lowest, qint64 highest, const QString &accepts,
                      qint64 *value);
 
@@ -54,6 +60,7 @@ private:
     quint64 m_memoryBytes;
     BatchOptions m_options{};
     QString m_error;
+    QString m_traceElectron;  // the N of --trace N FILE as given; null without --trace
 };
 
 #endif // BATCHCOMMANDLINE_H

@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,42 +19,45 @@ bool sameRecord(const SimulationParams &a, const SimulationParams &b)
 
 }
 
-BatchRun::BatchRun(const SimulationParams &params, double time, double every, int threads)
+BatchRun::BatchRun(const BatchOptions &options)
     : m_simulation(PageSettings::firstRecord(), nullptr)
-    , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Simulation::Tick))))
-    , m_every(every)
+    , m_step(1.0 / double(options.stepsPerUnit))
+    , m_stepsPerUnit(options.stepsPerUnit)
+    , m_stepCount(qMax(qint64(1), qint64(std::llround(options.time / m_step))))
+    , m_every(options.every)
 {
-    const QVector<SimulationParams> records = PageSettings::startUpRecords();
-    for (int i = 1; i < records.size(); ++i)
-        m_simulation.setParams(records[i]);
-    if (!sameRecord(params, records.constLast()))
-        m_simulation.setParams(params);
-    m_simulation.setThreadCount(threads);
+    if (options.seed) {
+        m_simulation.reseed(*options.seed);
+        m_simulation.setParams(options.params);
+    } else {
+        const QVector<SimulationParams> records = PageSettings::startUpRecords();
+        for (int i = 1; i < records.size(); ++i)
+            m_simulation.setParams(records[i]);
+        if (!sameRecord(options.params, records.constLast()))
+            m_simulation.setParams(options.params);
+    }
+    m_simulation.setKickRule(options.kick);
+    m_simulation.setThreadCount(options.threads);
 }
 
 // The steps up to the next sample are made in one call, so that the threads meet once for
-// them; their times are summed beforehand as the model sums them. A call makes at most one
-// unit of model time, so that the progress line moves on.
+// them. A call makes at most one unit of model time, so that the progress line moves on.
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
 {
-    constexpr int MostStepsAtOnce = 60;
+    const qint64 mostStepsAtOnce = m_stepByStep ? 1 : m_stepsPerUnit;
     double lastSampleTime = -std::numeric_limits<double>::infinity();
-    double time = m_simulation.time();
     for (qint64 done = 0; done < m_stepCount;) {
-        int steps = 0;
-        bool due = false;
-        while (!due && steps < MostStepsAtOnce && done + steps < m_stepCount) {
-            time = time + Simulation::Tick;
-            ++steps;
-            due = SpeedSample::isDue(time, lastSampleTime, m_every);
-        }
-        m_simulation.advance(Simulation::Tick, steps);
+        const int most = int(std::min(mostStepsAtOnce, m_stepCount - done));
+        const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, m_step, most);
+        m_simulation.advance(m_step, steps);
         done += steps;
-        if (due) {
+        if (SpeedSample::isDue(m_simulation.time(), lastSampleTime, m_every, m_step)) {
             sampleTaken(SpeedSample::of(m_simulation));
             lastSampleTime = m_simulation.time();
         }
         if (stepped)
             stepped(done);
     }
+    if (lastSampleTime != m_simulation.time())
+        sampleTaken(SpeedSample::of(m_simulation));
 }

@@ -1,28 +1,65 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <malloc.h>
 #include <random>
 #include <vector>
 
 #include "BatchRun.h"
+#include "ModelFixtures.h"
 #include "SampleHistory.h"
 #include "SpeedSample.h"
 
 namespace {
 
+// A run of the record with the page's steps and a sample a unit of model time.
+BatchOptions runOptions(const SimulationParams &params, double time, int threads)
+{
+    BatchOptions options{};
+    options.params = params;
+    options.time = time;
+    options.every = 1.0;
+    options.stepsPerUnit = BatchRun::pageStepsPerUnit();
+    options.threads = threads;
+    return options;
+}
+
 // The batch command's run at its defaults with 100 000 electrons for 100 units of model time,
 // samples included; arg: threads. One iteration is one whole run, timed by the wall clock.
 void batchRun(benchmark::State &state)
 {
-    SimulationParams params{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
+    const BatchOptions options =
+        runOptions(pageParams(12, 10, 64.5, 100000), 100.0, int(state.range(0)));
     quint64 samples = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BatchRun run(params, 100.0, 1.0, int(state.range(0)));
+        BatchRun run(options);
         state.ResumeTiming();
         run.run([&samples](const SpeedSample &) { ++samples; });
     }
     state.counters["samples"] = double(samples) / double(state.iterations());
+}
+
+// Seconds on the wall clock of one run of 20 units of model time, set-up apart.
+double runSeconds(const SimulationParams &params, int threads)
+{
+    BatchRun run(runOptions(params, 20.0, threads));
+    const auto start = std::chrono::steady_clock::now();
+    run.run([](const SpeedSample &) {});
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same run on one thread and on four, one after the other: four must be at least twice
+// as fast, or the benchmark reports an error.
+void threadSpeedUp(benchmark::State &state)
+{
+    SimulationParams params = pageParams(12, 10, 64.5, 100000);
+    double speedUp = 0.0;
+    for (auto _ : state)
+        speedUp = runSeconds(params, 1) / runSeconds(params, 4);
+    state.counters["speed_up"] = speedUp;
+    if (speedUp < 2.0)
+        state.SkipWithError("four threads are less than twice as fast as one");
 }
 
 // Rows as a run makes them: the model's time summed in steps of 1/60, sixty steps a sample;
@@ -68,11 +105,15 @@ void sampleHistory(benchmark::State &state)
     }
     state.counters["MB"] = bytes / 1.0e6;
     state.counters["bytes_per_sample"] = bytes / double(rows.size());
+    // Packed, a sample takes about 27.5 bytes.
+    if (bytes / double(rows.size()) > 30.0)
+        state.SkipWithError("the history takes more than 30 bytes a sample");
 }
 
 } // namespace
 
 BENCHMARK(batchRun)->ArgName("threads")->Arg(1)->Arg(8)->Arg(15)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(threadSpeedUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(sampleHistory)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,32 +5,42 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
 
+#include "ApplicationSetUp.h"
+#include "ElectronSplat.h"
 #include "ExposedWindow.h"
-#include "PageSettings.h"
+#include "ModelFixtures.h"
+#include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
 
 namespace {
 
-// The page's largest grid at the slider's largest spacing.
+// The page's largest grid at the slider's largest spacing, (4 + 2.3) * (10 + 5).
 SimulationParams largestGrid(uint32_t electrons)
 {
-    SimulationParams params = PageSettings::startUpRecord();
-    const PageSettings::Grid grid = PageSettings::grids().constLast();
-    params.ionColumns = grid.columns;
-    params.ionRows = grid.rows;
-    params.ionDistance = PageSettings::spacingAt(PageSettings::SpacingSteps, params);
-    params.electronCount = electrons;
-    return params;
+    return pageParams(24, 20, 94.5, electrons);
 }
+
+// The page's heaviest drawing: 10 000 electrons on the smallest grid at the smallest spacing,
+// where each electron is about 25 pixels across in a full-screen page.
+const SimulationParams heaviest = pageParams(6, 5, 34.5, 10000);
+// The viewer's size in the page, full screen at 1280 x 1024.
+const QSize fullScreenViewer(844, 631);
 
 const SimulationParams startUp = PageSettings::startUpRecord();
 
 using Drawing = SimulationViewer::ElectronDrawing;
 
-const Drawing drawings[] = {Drawing::Discs, Drawing::PointSprites, Drawing::TexturedQuads};
-const char *const drawingNames[] = {"discs", "point sprites", "textured quads"};
+const Drawing drawings[] = {Drawing::Discs, Drawing::PointSprites, Drawing::TexturedQuads,
+                            Drawing::Image};
+const char *const drawingNames[] = {"discs", "point sprites", "textured quads", "image"};
 
 class CountingViewer : public SimulationViewer
 {
@@ -85,7 +95,7 @@ void BM_TickLargestGrid(benchmark::State &state)
     measureTicks(state, largestGrid(uint32_t(state.range(0))), true, int(state.range(1)));
 }
 BENCHMARK(BM_TickLargestGrid)
-    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2}})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The repaint alone, to tell the drawing's share of a tick from the model's.
@@ -94,14 +104,14 @@ void BM_RepaintLargestGrid(benchmark::State &state)
     measureTicks(state, largestGrid(uint32_t(state.range(0))), false, int(state.range(1)));
 }
 BENCHMARK(BM_RepaintLargestGrid)
-    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2}})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TickStartUp(benchmark::State &state)
 {
     measureTicks(state, startUp, true, int(state.range(0)));
 }
-BENCHMARK(BM_TickStartUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickStartUp)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same at the box's natural size, one pixel per model unit.
 void BM_TickStartUpNaturalSize(benchmark::State &state)
@@ -109,7 +119,79 @@ void BM_TickStartUpNaturalSize(benchmark::State &state)
     measureTicks(state, startUp, true, int(state.range(0)), QSize(774, 645));
 }
 BENCHMARK(BM_TickStartUpNaturalSize)
-    ->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heaviest setting at the viewer's size in a full-screen page.
+void BM_TickHeaviest(benchmark::State &state)
+{
+    measureTicks(state, heaviest, true, int(state.range(0)), fullScreenViewer);
+}
+BENCHMARK(BM_TickHeaviest)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU's share of the image: the heaviest setting's electrons drawn into the box's picture
+// at the full-screen viewer's size, without OpenGL.
+void BM_SplatHeaviest(benchmark::State &state)
+{
+    Simulation simulation(heaviest, nullptr);
+    const double scale = std::min(fullScreenViewer.width() / simulation.width(),
+                                  fullScreenViewer.height() / simulation.height());
+    ElectronSplat splat;
+    splat.setSize(int(simulation.width() * scale), int(simulation.height() * scale),
+                  simulation.width(), simulation.height());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(splat.draw(simulation.electrons(), 3.0).data());
+    state.counters["pixels"] = double(splat.width()) * splat.height();
+}
+BENCHMARK(BM_SplatHeaviest)->Unit(benchmark::kMillisecond);
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Frames a second that the running page shows, full screen, at its heaviest setting: the
+// timer, the model, the statistics and the repaints as a user has them, for 3 s of real time.
+void BM_PageFrameRateHeaviest(benchmark::State &state)
+{
+    Presentation page;
+    auto *viewer = page.findChild<SimulationViewer *>("simViewer");
+    viewer->setElectronDrawing(drawings[state.range(0)]);
+    page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(3);
+    page.findChild<QComboBox *>("cbIonCount")->setCurrentIndex(0);
+    page.findChild<QSlider *>("slIonDistance")->setValue(0);
+    page.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    page.showFullScreen();
+    if (!waitForExposed(page)) {
+        state.SkipWithError("the page's window was never exposed");
+        return;
+    }
+    PaintCounter counter;
+    viewer->installEventFilter(&counter);
+    page.findChild<QPushButton *>("btnRun")->setChecked(true);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        seconds += clock.nsecsElapsed() / 1e9;
+    }
+    state.SetLabel(drawingNames[state.range(0)]);
+    state.counters["frames_per_s"] = double(counter.paints) / seconds;
+    state.counters["viewer_width"] = viewer->width();
+    state.counters["viewer_height"] = viewer->height();
+}
+BENCHMARK(BM_PageFrameRateHeaviest)
+    ->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Names the OpenGL renderer in the report's context, since the figures depend on it.
 void addRendererToContext()
@@ -118,6 +200,7 @@ void addRendererToContext()
     probe.makeCurrent();
     const auto renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
     benchmark::AddCustomContext("gl_renderer", renderer ? renderer : "none");
+    benchmark::AddCustomContext("LP_NUM_THREADS", qEnvironmentVariable("LP_NUM_THREADS", "unset").toStdString());
 }
 
 } // namespace
@@ -125,6 +208,7 @@ void addRendererToContext()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    setUpApplication();  // as the program starts, so the page has the program's layout
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,6 +1,7 @@
 // Replot of the speed-spread plot and the memory its logs hold after a long run:
 // one sample per unit of model time, as the panel logs them, the plot at its start
-// view (time 0 to 100). Runs under a virtual X server.
+// view (time 0 to 100), zoomed out to the whole run or panned to its end. Runs under a
+// virtual X server.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,6 +48,21 @@ void logRun(SpeedDistributionPlot &plot, int count)
     }
 }
 
+enum View { StartView, ZoomedOut, PannedToEnd };
+const char *const viewNames[] = {"start view", "zoomed out to every sample", "panned to the end"};
+
+// The time axis as the user leaves it: the start view (0 to 100), zoomed out to the whole
+// run, or the start view's width panned to the latest samples.
+void setView(SpeedDistributionPlot &plot, int view, int samples)
+{
+    const double end = 1.0 + double(samples);
+    if (view == ZoomedOut)
+        plot.setAxisScale(QwtPlot::xBottom, 0.0, end);
+    else if (view == PannedToEnd)
+        plot.setAxisScale(QwtPlot::xBottom, end - 100.0, end);
+}
+
+// args: samples, view.
 void BM_SpreadPlotReplot(benchmark::State &state)
 {
     const size_t heapBefore = heapInUse();
@@ -58,9 +74,19 @@ void BM_SpreadPlotReplot(benchmark::State &state)
         return;
     }
     const size_t heapEmpty = heapInUse();
-    logRun(plot, int(state.range(0)));
-    state.counters["log_MB"] = double(heapInUse() - heapEmpty) / 1e6;
+    const int samples = int(state.range(0));
+    logRun(plot, samples);
+    const double logBytes = double(heapInUse() - heapEmpty);
+    state.counters["log_MB"] = logBytes / 1e6;
     state.counters["plot_and_log_MB"] = double(heapInUse() - heapBefore) / 1e6;
+    // Packed, the two logs take 12 to 14 bytes a sample.
+    constexpr double MostLogBytesPerSample = 16.0;
+    if (samples > 0 && logBytes / samples > MostLogBytesPerSample) {
+        state.SkipWithError("the logs take more than 16 bytes a sample");
+        return;
+    }
+    setView(plot, int(state.range(1)), samples);
+    state.SetLabel(viewNames[state.range(1)]);
 
     for (auto _ : state) {
         plot.replot();
@@ -68,7 +94,10 @@ void BM_SpreadPlotReplot(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SpreadPlotReplot)
-    ->Arg(0)->Arg(100000)->Arg(1000000)
+    ->ArgNames({"samples", "view"})
+    ->Args({0, StartView})->Args({100000, StartView})->Args({1000000, StartView})
+    ->Args({100000, ZoomedOut})->Args({1000000, ZoomedOut})
+    ->Args({100000, PannedToEnd})->Args({1000000, PannedToEnd})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "PageSettings.h"
-#include "Simulation.h"
+#include "ModelFixtures.h"
 
 namespace {
 
@@ -11,12 +10,7 @@ constexpr int64_t TicksPerRun = 600;
 // The page's record with another grid and spacing.
 SimulationParams pageParams(int columns, int rows, double ionDistance)
 {
-    SimulationParams params = PageSettings::startUpRecord();
-    params.ionColumns = columns;
-    params.ionRows = rows;
-    params.ionDistance = ionDistance;
-    params.electronCount = ElectronCount;
-    return params;
+    return ::pageParams(columns, rows, ionDistance, ElectronCount);
 }
 
 // One timer tick of the page; args: columns, rows, ionDistance in tenths.

@@ -10,6 +10,7 @@
 #include "EventCounts.h"
 #include "EventScreen.h"
 #include "Ion.h"
+#include "KickRule.h"
 #include "SimulationParams.h"
 #include "StepGeometry.h"
 #include "Wall.h"
@@ -17,9 +18,10 @@
 // One time step of the gas for given electrons: each flies in a straight line until its first
 // event, a reflection at a wall of the box or a scattering at one of the pulsating centres in
 // the grid cells its path spans. The rest of the step after an event is searched in the same
-// way, as a step of its own, up to MaxEventsPerStep events; after the last one the electron
-// flies the rest unchecked. An electron that the step would carry out of the box is then
-// reflected at the wall it crossed.
+// way, as a step of its own, until the step is used up. Only a flight that would meet
+// EventLimitPerStep events in one step is cut short there: it flies the rest unchecked, is
+// folded back into the box and put outside the disc of its cell, and counted. An electron
+// that the step would carry out of the box is reflected at the wall it crossed.
 //
 // setUp() takes a fresh model's geometry, begin() prepares one step or several that follow
 // each other, advanceElectrons() then moves electrons over them and counts the events it
@@ -29,10 +31,16 @@
 class ElectronStep
 {
 public:
-    static constexpr int MaxEventsPerStep = 16;
+    // Far above what any gas the programs accept meets in one step within a day of model
+    // time; a guard against a flight that never ends.
+    static constexpr int EventLimitPerStep = 1 << 24;
+    // A scattered electron is put this far outside the surface of the centre.
+    static constexpr double ContactMargin = 0.1;
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
+    // The kick of a scattering, KickRule::Amplitude until changed; kept over setUp().
+    void setKickRule(KickRule rule);
     // Prepares the step from model time t0 over the interval dt.
     void begin(double t0, double dt) { begin(t0, dt, 1); }
     // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
@@ -65,6 +73,9 @@ private:
     void advance(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followEvents(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followRest(Electron &electron, Interval rest, Collision last, EventCounts &counts) const;
+    // The end of a chain cut at the limit: the rest flown, then the electron folded into the
+    // box and put outside the disc of its cell as it is at the rest's end.
+    void endCutChain(Electron &electron, const Interval &rest, EventCounts &counts) const;
     Collision firstEvent(const Electron &electron, const CentreTerms::Step &step) const;
     bool restMayMeetEvent(const Electron &electron, const Interval &rest, const Collision &last) const;
     // The search: the earliest event over the interval, with the terms that centreTerms(index)
@@ -88,6 +99,8 @@ private:
     CellGrid m_grid;
     CentreTerms m_centres;
     EventScreen m_screen;
+    KickRule m_kickRule = KickRule::Amplitude;
+    double m_kickScale = 0.0;  // the kick along the normal is this times cos(theta)
 };
 
 #endif // ELECTRONSTEP_H

@@ -127,6 +127,12 @@ void Simulation::advance(double dt, int steps)
     emit advanced();
 }
 
+void Simulation::setKickRule(KickRule rule)
+{
+    m_kickRule = rule;
+    m_step.setKickRule(rule);
+}
+
 void Simulation::setThreadCount(int n)
 {
     n = std::max(n, 1);

@@ -9,6 +9,7 @@
 #include "ElectronStep.h"
 #include "EventCounts.h"
 #include "Ion.h"
+#include "KickRule.h"
 #include "RandomGenerator.h"
 #include "SimulationParams.h"
 #include "Wall.h"
@@ -31,8 +32,15 @@ public:
 
     // Rebuilds the whole state from the record, from model time 0; emits paramsChanged().
     void setParams(const SimulationParams &params);
-    // Moves every electron on by dt of model time (up to ElectronStep::MaxEventsPerStep events
-    // each); emits advanced().
+    // The next set-ups draw from the generator started anew from the seed
+    // (RandomGenerator::seeded); without it they go on with the program's one sequence.
+    void reseed(uint32_t seed) { m_random = RandomGenerator::seeded(seed); }
+    // The kick of a scattering at a centre, KickRule::Amplitude (the page's) until changed;
+    // kept over setParams().
+    void setKickRule(KickRule rule);
+    KickRule kickRule() const { return m_kickRule; }
+    // Moves every electron on by dt of model time, through every event it meets; emits
+    // advanced().
     void advance(double dt) { advance(dt, 1); }
     // The same, bit for bit, as that many calls of advance(dt), but emits advanced() once;
     // the threads meet once for many steps instead of once a step. Nothing for steps < 1.
@@ -51,6 +59,10 @@ public:
     // Events since the last set-up: scatterings at centres, reflections at walls.
     quint64 centreCollisions() const { return m_counts.centreCollisions; }
     quint64 wallReflections() const { return m_counts.wallReflections; }
+    // The most events one electron met in one step, and the steps of electrons whose chain of
+    // events was cut at ElectronStep::EventLimitPerStep, since the last set-up.
+    quint64 longestChain() const { return m_counts.longestChain; }
+    quint64 cutChains() const { return m_counts.cutChains; }
     // Splits each step's electrons over n threads (n >= 1; 1 at construction); the results are
     // the same bit for bit for every n.
     void setThreadCount(int n);
@@ -78,6 +90,7 @@ private:
     RandomGenerator m_random;  // carried from one set-up to the next
     ElectronStep m_step;       // the time step over this set-up's box and centres
     EventCounts m_counts;
+    KickRule m_kickRule = KickRule::Amplitude;
     int m_threadCount = 1;
     std::unique_ptr<WorkerPool> m_pool;  // the threads beyond the first, none for one
     std::vector<EventCounts> m_partCounts;  // each thread's counts during one step

@@ -1,6 +1,7 @@
 #include "ApplicationSetUp.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QScreen>
 
@@ -16,7 +17,26 @@ const qreal pointsPerInch = 72.0;
 void setUpApplication()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    enlargeApplicationFont();
+    installApplicationFont();
+}
+
+QStringList interfaceFamilies()
+{
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+}
+
+QFont interfaceFont(const QFont &font)
+{
+    QFont result(font);
+    const QStringList installed = QFontDatabase().families();
+    for (const QString &family : interfaceFamilies()) {
+        if (installed.contains(family)) {
+            result.setFamily(family);
+            return result;
+        }
+    }
+    result.setStyleHint(QFont::SansSerif);
+    return result;
 }
 
 QFont enlargedFont(const QFont &font, qreal logicalDpi)
@@ -24,9 +44,9 @@ QFont enlargedFont(const QFont &font, qreal logicalDpi)
     return steppedFont(font, fontStepPoints, logicalDpi);
 }
 
-void enlargeApplicationFont()
+void installApplicationFont()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal logicalDpi = screen ? screen->logicalDotsPerInch() : pointsPerInch;
-    QApplication::setFont(enlargedFont(QApplication::font(), logicalDpi));
+    QApplication::setFont(enlargedFont(interfaceFont(QApplication::font()), logicalDpi));
 }

@@ -64,9 +64,20 @@ public:
     // ever decreased. Meaningful only while the log is not empty.
     QPair<size_t, size_t> span(double x1, double x2) const;
 
+    // Whether the x values have never decreased; only then are the two below meaningful.
+    bool isOrdered() const { return ordered; }
+    // The first index whose x is at least `x` (size() if there is none).
+    size_t firstFrom(double x) const;
+    // The two samples at `x` that hold the lowest and the highest of each value (each as
+    // packed, to a float) over the samples first..last; a line through the two draws all
+    // that a pixel column can show of them. Costs a few steps per Summary of samples.
+    QPair<T, T> extremes(size_t first, size_t last, double x) const;
+
 private:
     using Layout = LogSampleLayout<T>;
     static constexpr int BlockSize = 4096;
+    // Samples per summary of their lowest and highest values.
+    static constexpr size_t SummarySize = 64;
 
     struct PackedBlock
     {
@@ -78,10 +89,15 @@ private:
     };
 
     double xAt(size_t i) const;
+    void valuesAt(size_t i, float *values) const;
+    void summarize(const T &sample);
     void packRecent();
 
     QVector<PackedBlock> packed;
     QVector<T> recent;
+    // Lowest and highest of each value over every SummarySize samples, Layout::values each.
+    QVector<float> summaryLows;
+    QVector<float> summaryHighs;
     bool ordered = true;
 };
 
@@ -101,6 +117,8 @@ void LogSeries<T>::clear()
 {
     packed.clear();
     recent.clear();
+    summaryLows.clear();
+    summaryHighs.clear();
     ordered = true;
 }
 
@@ -109,6 +127,7 @@ void LogSeries<T>::append(const T &sample)
 {
     if (!recent.isEmpty() || !packed.isEmpty())
         ordered = ordered && Layout::x(sample) >= xAt(size() - 1);
+    summarize(sample);
     if (recent.capacity() < BlockSize)
         recent.reserve(BlockSize);
     recent.append(sample);
@@ -122,23 +141,53 @@ QPair<size_t, size_t> LogSeries<T>::span(double x1, double x2) const
     const size_t count = size();
     if (!ordered || count == 0)
         return qMakePair(size_t(0), count == 0 ? size_t(0) : count - 1);
-    // The first index whose x is at least `x` (strictly above it when `above`).
-    const auto firstFrom = [this, count](double x, bool above) {
-        size_t low = 0;
-        size_t high = count;
-        while (low < high) {
-            const size_t middle = low + (high - low) / 2;
-            const double mx = xAt(middle);
-            if (above ? mx <= x : mx < x)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
-    };
-    const size_t first = firstFrom(x1, false);
-    const size_t pastLast = firstFrom(x2, true);
+    const size_t first = firstFrom(x1);
+    const size_t pastLast = firstFrom(std::nextafter(x2, HUGE_VAL));
     return qMakePair(first == 0 ? 0 : first - 1, std::min(pastLast, count - 1));
+}
+
+template <typename T>
+size_t LogSeries<T>::firstFrom(double x) const
+{
+    size_t low = 0;
+    size_t high = size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (xAt(middle) < x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+template <typename T>
+QPair<T, T> LogSeries<T>::extremes(size_t first, size_t last, double x) const
+{
+    float lows[Layout::values];
+    float highs[Layout::values];
+    valuesAt(first, lows);
+    std::copy(lows, lows + Layout::values, highs);
+    const auto take = [&lows, &highs](const float *lowValues, const float *highValues) {
+        for (int v = 0; v < Layout::values; ++v) {
+            lows[v] = std::min(lows[v], lowValues[v]);
+            highs[v] = std::max(highs[v], highValues[v]);
+        }
+    };
+    size_t i = first + 1;
+    while (i <= last) {
+        if (i % SummarySize == 0 && i + SummarySize - 1 <= last) {
+            const int summary = int(i / SummarySize) * Layout::values;
+            take(summaryLows.constData() + summary, summaryHighs.constData() + summary);
+            i += SummarySize;
+        } else {
+            float values[Layout::values];
+            valuesAt(i, values);
+            take(values, values);
+            ++i;
+        }
+    }
+    return qMakePair(Layout::unpack(x, lows), Layout::unpack(x, highs));
 }
 
 template <typename T>
@@ -147,6 +196,39 @@ double LogSeries<T>::xAt(size_t i) const
     const int block = int(i / BlockSize);
     const int index = int(i % BlockSize);
     return block == packed.size() ? Layout::x(recent[index]) : packed[block].xAt(index);
+}
+
+template <typename T>
+void LogSeries<T>::valuesAt(size_t i, float *values) const
+{
+    const int block = int(i / BlockSize);
+    const int index = int(i % BlockSize);
+    if (block == packed.size()) {
+        Layout::pack(recent[index], values);
+        return;
+    }
+    const float *stored = packed[block].values.constData() + index * Layout::values;
+    std::copy(stored, stored + Layout::values, values);
+}
+
+template <typename T>
+void LogSeries<T>::summarize(const T &sample)
+{
+    float values[Layout::values];
+    Layout::pack(sample, values);
+    if (size() % SummarySize == 0) {
+        for (int v = 0; v < Layout::values; ++v) {
+            summaryLows.append(values[v]);
+            summaryHighs.append(values[v]);
+        }
+        return;
+    }
+    float *lows = summaryLows.data() + summaryLows.size() - Layout::values;
+    float *highs = summaryHighs.data() + summaryHighs.size() - Layout::values;
+    for (int v = 0; v < Layout::values; ++v) {
+        lows[v] = std::min(lows[v], values[v]);
+        highs[v] = std::max(highs[v], values[v]);
+    }
 }
 
 template <typename T>

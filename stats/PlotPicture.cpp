@@ -1,10 +1,12 @@
 #include "PlotPicture.h"
 
+#include "OutputFile.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <qwt_plot.h>
 #include <qwt_plot_renderer.h>
@@ -64,10 +66,15 @@ bool PlotPicture::save(const QString &path, QString *error) const
         *error = QStringLiteral("ожидается файл .png, .svg или .pdf");
         return false;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file, format) && file.commit())
+    OutputFile file(path);
+    if (!file.openForWriting()) {
+        *error = file.errorString();
+        return false;
+    }
+    const bool drawn = write(file, format);
+    if (drawn && file.commit())
         return true;
-    *error = file.errorString();
+    *error = drawn || !file.flush() ? file.errorString() : QStringLiteral("изображение не удалось построить");
     return false;
 }
 
@@ -90,7 +97,12 @@ bool PlotPicture::writePng(QIODevice &device) const
     QPainter painter(&image);
     paint(painter);
     painter.end();
-    return image.save(&device, "PNG");
+    // Encoded in memory first: libpng prints its own line when the file's write fails, and the
+    // file's owner reports that failure anyway.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") && device.write(encoded) == encoded.size();
 }
 
 bool PlotPicture::writeSvg(QIODevice &device) const

@@ -1,7 +1,8 @@
 #include "SampleCsv.h"
 
-#include <QSaveFile>
+#include "OutputFile.h"
 
+#include "ElectronSearch.h"
 #include "SampleHistory.h"
 #include "SpeedSample.h"
 
@@ -12,20 +13,30 @@ QByteArray number(double value)
     return QByteArray::number(value, 'g', 17);
 }
 
-// Writes through a QSaveFile, so that the file is replaced whole or not at all.
 template <typename Write>
 bool saveWhole(const QString &path, QString *error, Write write)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    OutputFile file(path);
+    if (file.openForWriting()) {
         write(file);
-        if (file.commit())  // also fails when a write has failed
+        if (file.commit())
             return true;
     }
     *error = file.errorString();
     return false;
 }
 
+}
+
+QByteArray SampleCsv::traceHeader()
+{
+    return QByteArrayLiteral("time,x,y,vx,vy,speed\n");
+}
+
+QByteArray SampleCsv::traceLine(double time, const Electron &electron)
+{
+    return number(time) + ',' + number(electron.x) + ',' + number(electron.y) + ',' + number(electron.vx)
+        + ',' + number(electron.vy) + ',' + number(ElectronSearch::speedOf(electron)) + '\n';
 }
 
 QByteArray SampleCsv::samplesHeader()

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "ElectronSearch.h"
+#include "HeatingEstimate.h"
 #include "PlotExportMenu.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
@@ -28,6 +30,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
     this->simulation = simulation;
     connect(simulation, &Simulation::advanced, this, &SimulationStats::simulationUpdated);
     connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
+    distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
 }
 
 // Samples the speeds once per unit of model time (within half a step): the band
@@ -35,12 +38,38 @@ void SimulationStats::setSimulation(Simulation *simulation)
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
-    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0))
+    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0, Simulation::Tick))
         return;
     if (simulation->electrons().empty())  // no speeds, no sample
         return;
     showSample(SpeedSample::of(*simulation));
     lastUpdateTime = t;
+}
+
+int SimulationStats::stepsBeforeSample(double dt, int steps) const
+{
+    return SpeedSample::stepsUntilDue(simulation->time(), lastUpdateTime, 1.0, dt, steps);
+}
+
+void SimulationStats::setFollowedColour(const QColor &colour)
+{
+    distributionPlot->setFollowedColour(colour);
+}
+
+void SimulationStats::setFollowedElectron(int index)
+{
+    followed = simulation && index >= 0 && size_t(index) < simulation->electrons().size() ? index : -1;
+    distributionPlot->clearFollowed();
+    if (followed >= 0)
+        appendFollowedSpeed();
+    distributionPlot->showWholeRun();
+    distributionPlot->replot();
+}
+
+void SimulationStats::appendFollowedSpeed()
+{
+    const Electron &electron = simulation->electrons()[size_t(followed)];
+    distributionPlot->appendFollowed(QPointF(simulation->time(), ElectronSearch::speedOf(electron)));
 }
 
 void SimulationStats::showSample(const SpeedSample &sample)
@@ -50,6 +79,9 @@ void SimulationStats::showSample(const SpeedSample &sample)
     latest = sample;
 
     distributionPlot->append(row);
+    if (followed >= 0)
+        appendFollowedSpeed();
+    distributionPlot->showWholeRun();
     distributionPlot->replot();
     distributionHistogram->showSample(sample);
     distributionHistogram->replot();
@@ -60,10 +92,12 @@ void SimulationStats::showSample(const SpeedSample &sample)
 void SimulationStats::simulationReset()
 {
     distributionPlot->clear();
+    followed = -1;
     distributionHistogram->clear();
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;
+    distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     distributionPlot->resetScales();
     distributionPlot->replot();
     distributionHistogram->replot();
@@ -71,9 +105,10 @@ void SimulationStats::simulationReset()
 
 void SimulationStats::addExportMenus()
 {
-    new PlotExportMenu(
+    PlotExportMenu *bandMenu = new PlotExportMenu(
         distributionPlot, [this] { return !history.isEmpty(); },
         [this](const QString &path, QString *error) { return SampleCsv::saveSamples(path, history, error); });
+    bandMenu->addAction(distributionPlot->theoryAction());
     new PlotExportMenu(
         distributionHistogram, [this] { return latest.has_value(); },
         [this](const QString &path, QString *error) { return SampleCsv::saveHistogram(path, *latest, error); });

@@ -3,9 +3,16 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +36,15 @@ QStringList snapshot(const QString &folder)
     return entries;
 }
 
+// What the command wrote to standard error, without the list of leak suppressions that a
+// sanitized build adds at the end.
+QString ownLines(const QByteArray &standardError)
+{
+    const QString text = QString::fromUtf8(standardError);
+    const int sanitizer = text.indexOf(QStringLiteral("-----------------------------------------------------\nSuppressions used"));
+    return sanitizer < 0 ? text : text.left(sanitizer);
+}
+
 // The command with its standard error on a new pseudo-terminal.
 class ProcessOnTerminal : public QProcess
 {
@@ -38,6 +54,9 @@ public:
         master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
             slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            problem = QString("could not open a pseudo-terminal (%1); is /dev/pts mounted?")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     ~ProcessOnTerminal() override
     {
@@ -45,6 +64,8 @@ public:
         ::close(master);
     }
     bool isReady() const { return slave >= 0; }
+    // Why it is not ready.
+    QString problem;
     // What the command wrote to the terminal; call after it has finished.
     QByteArray terminalText() const
     {
@@ -75,19 +96,36 @@ private slots:
     void init();
     void badInputTouchesNothing_data();
     void badInputTouchesNothing();
+    void inputAtTheBoundsRuns_data();
+    void inputAtTheBoundsRuns();
+    void documentedHeaders();
+    void messagesInRussian_data();
+    void messagesInRussian();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void brokenStandardOutputIsReported();
+    void specialFilesAreWrittenDirectly_data();
+    void specialFilesAreWrittenDirectly();
+    void signalKeepsTheOldFiles_data();
+    void signalKeepsTheOldFiles();
     void progressOnlyOnATerminal_data();
     void progressOnlyOnATerminal();
     void threadsGiveTheSameFiles_data();
     void threadsGiveTheSameFiles();
+    void threadsReachTheModel();
     void plotPicture_data();
     void plotPicture();
+    void theoryOnThePicture();
+    void traceOfOneElectron();
+    void pictureNumbersReadTheRussianWay();
 
 private:
-    // Runs the command in the folder; its exit code.
+    // Runs the command in the folder; its exit code. What it wrote to standard error is kept.
     int run(const QStringList &arguments);
     QByteArray contentsOf(const QString &name) const;
 
     std::unique_ptr<QTemporaryDir> folder;
+    QByteArray standardError;
 };
 
 void TestBatchCommand::init()
@@ -97,15 +135,21 @@ void TestBatchCommand::init()
     QFile old(folder->filePath("old.csv"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an earlier run\n");
+    QVERIFY(QFile::link("old.csv", folder->filePath("link.csv")));
 }
 
 int TestBatchCommand::run(const QStringList &arguments)
 {
     QProcess process;
     process.setWorkingDirectory(folder->path());
+    // As a batch job runs it: no login session, so no runtime folder.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    process.setProcessEnvironment(environment);
     process.start(LORENTZ_GAS_BATCH, arguments);
     if (!process.waitForFinished(60000))
         return -1;
+    standardError = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -128,23 +172,48 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("grid above 1000 x 1000") << QStringList{"--grid", "12x1001"} << "--grid";
     QTest::newRow("grid of one number") << QStringList{"--grid", "12"} << "--grid";
     QTest::newRow("discs touch") << QStringList{"--spacing", "30"} << "--spacing";
+    QTest::newRow("discs touch with their contact margins") << QStringList{"--spacing", "30.2"} << "--spacing";
+    QTest::newRow("margins one step above touching discs")
+        << QStringList{"--spacing", "30.000000000000004"} << "--spacing";
+    QTest::newRow("a box with no room for an electron")
+        << QStringList{"--grid", "1x1", "--spacing", "1e-8", "--radius", "0", "--amplitude", "0"} << "--spacing";
+    QTest::newRow("a disc covering its cell")
+        << QStringList{"--grid", "1x1", "--spacing", "20", "--radius", "10", "--amplitude", "0"} << "--spacing";
     QTest::newRow("discs overlap")
         << QStringList{"--radius", "20", "--amplitude", "10", "--spacing", "59.9"} << "--spacing";
     QTest::newRow("negative radius") << QStringList{"--radius", "-1", "--amplitude", "0"} << "--radius";
     QTest::newRow("negative amplitude") << QStringList{"--amplitude", "-0.5"} << "--amplitude";
     QTest::newRow("amplitude above radius") << QStringList{"--radius", "4", "--amplitude", "4.5"} << "--amplitude";
+    QTest::newRow("radius below the default amplitude") << QStringList{"--radius", "0"} << "--radius";
     QTest::newRow("speed 0") << QStringList{"--speed", "0"} << "--speed";
     QTest::newRow("negative speed") << QStringList{"--speed", "-100"} << "--speed";
     QTest::newRow("speed whose square overflows") << QStringList{"--speed", "1e200"} << "--speed";
+    QTest::newRow("a tick's flight longer than the box") << QStringList{"--speed", "38700.000000000007"} << "--speed";
+    QTest::newRow("speed 1e9") << QStringList{"--speed", "1e9"} << "--speed";
+    QTest::newRow("a number beyond a double") << QStringList{"--frequency", "1e309"} << "--frequency";
+    QTest::newRow("a surface sweeping 1000 margins a tick and more")
+        << QStringList{"--frequency", "1200.0000000000002"} << "--frequency";
+    QTest::newRow("a large disc pulsating fast")
+        << QStringList{"--radius", "1e8", "--amplitude", "1e8", "--spacing", "4.0000003e8", "--speed", "1e5"}
+        << "--frequency";
     QTest::newRow("no electrons") << QStringList{"--electrons", "0"} << "--electrons";
     QTest::newRow("electrons beyond memory") << QStringList{"--electrons", "4294967296"} << "--electrons";
     QTest::newRow("electrons not whole") << QStringList{"--electrons", "10.5"} << "--electrons";
     QTest::newRow("time 0") << QStringList{"--time", "0"} << "--time";
     QTest::newRow("negative time") << QStringList{"--time", "-5"} << "--time";
+    QTest::newRow("time beyond a day") << QStringList{"--time", "86400.000000000015"} << "--time";
+    QTest::newRow("time 1e9") << QStringList{"--time", "1e9"} << "--time";
+    QTest::newRow("interval beyond a day") << QStringList{"--every", "86401"} << "--every";
     QTest::newRow("interval 0") << QStringList{"--every", "0"} << "--every";
     QTest::newRow("negative interval") << QStringList{"--every", "-1"} << "--every";
     QTest::newRow("unknown phases") << QStringList{"--phases", "random"} << "--phases";
     QTest::newRow("no threads") << QStringList{"--threads", "0"} << "--threads";
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << "--seed";
+    QTest::newRow("seed beyond 32 bits") << QStringList{"--seed", "4294967296"} << "--seed";
+    QTest::newRow("no steps per unit") << QStringList{"--steps-per-unit", "0"} << "--steps-per-unit";
+    QTest::newRow("steps per unit not whole") << QStringList{"--steps-per-unit", "60.5"} << "--steps-per-unit";
+    QTest::newRow("unknown kick") << QStringList{"--kick", "elastic"} << "--kick";
+    QTest::newRow("theory without a picture") << QStringList{"--theory"} << "--theory";
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
     QTest::newRow("unknown short option") << QStringList{"-x"} << "-x";
     QTest::newRow("value missing") << QStringList{"--time"} << "--time";
@@ -158,6 +227,14 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("plot of another kind") << QStringList{"--plot", "p.jpg"} << "--plot";
     QTest::newRow("two outputs in one file")
         << QStringList{"--output", "s.csv", "--histogram", "./s.csv"} << "--histogram";
+    QTest::newRow("trace of an electron beyond the last") << QStringList{"--trace", "10", "t.csv"} << "--trace";
+    QTest::newRow("trace of a negative electron") << QStringList{"--trace", "-1", "t.csv"} << "--trace";
+    QTest::newRow("trace without its file") << QStringList{"--trace", "3"} << "--trace";
+    QTest::newRow("trace into the samples' file") << QStringList{"--trace", "3", "old.csv"} << "--trace";
+    QTest::newRow("trace in a missing folder") << QStringList{"--trace", "3", "missing/t.csv"} << "--trace";
+    QTest::newRow("two outputs in one file through a link") << QStringList{"--histogram", "link.csv"} << "--histogram";
+    QTest::newRow("standard output twice")
+        << QStringList{"--output", "-", "--histogram", "/dev/stdout"} << "--histogram";
     QTest::newRow("later outputs fine, an earlier one not")
         << QStringList{"--histogram", "h.csv", "--plot", "p.svg", "--output", "missing/s.csv"} << "--output";
 }
@@ -185,6 +262,210 @@ void TestBatchCommand::badInputTouchesNothing()
     QCOMPARE(snapshot(folder->path()), before);
 }
 
+// The whole line: the option, then what it accepts, in Russian; only the option's name, the
+// value given and the file names are in Latin letters.
+void TestBatchCommand::messagesInRussian_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("a number beyond a double")
+        << QStringList{"--spacing", "1e309"} << "--spacing: ожидается число от -1e9 до 1e9; получено «1e309»";
+    QTest::newRow("time beyond a day, near")
+        << QStringList{"--time", "90000"}
+        << "--time: ожидается число больше 0 и не больше 86400 (сутки модельного времени); получено «90000»";
+    QTest::newRow("time beyond a day, far")
+        << QStringList{"--time", "2e9"}
+        << "--time: ожидается число больше 0 и не больше 86400 (сутки модельного времени); получено «2e9»";
+    QTest::newRow("radius 0 alone")
+        << QStringList{"--radius", "0"} << "--radius: ожидается число не меньше амплитуды (5, --amplitude); получено «0»";
+    QTest::newRow("touching with the margins")
+        << QStringList{"--spacing", "30.2"}
+        << "--spacing: ожидается число больше 2 × (радиус + амплитуда + 0.1) = 30.2, иначе соседние диски с "
+           "зазором 0.1 касаются; получено «30.2»";
+    QTest::newRow("too fast for the box")
+        << QStringList{"--speed", "1e5"}
+        << "--speed: ожидается число больше 0 и не больше 38700: за шаг 1/60 электрон пролетает не больше "
+           "коробки (645); получено «1e5»";
+    QTest::newRow("a folder that is missing")
+        << QStringList{"--output", "missing/s.csv"}
+        << "--output: ожидается файл в папке, доступной для записи; «missing/s.csv»: нет такого файла или папки";
+}
+
+void TestBatchCommand::messagesInRussian()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, QStringList{"--time", "1"} + arguments);
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), "lorentz-gas-batch: " + line + '\n');
+}
+
+// A small file system of its own, mounted in a namespace of the command's own, holds the old
+// samples and a file that fills it; the new samples do not fit.
+void TestBatchCommand::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("samples") << "--output";
+    QTest::newRow("histograms") << "--histogram";
+    QTest::newRow("picture") << "--plot";
+}
+
+void TestBatchCommand::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, option);
+    const QString name = option == "--plot" ? "old.png" : "old.csv";
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k lorentz full || exit 99\n"
+        "seq 1 500 > full/%1\n"
+        "head -c 62000 /dev/zero > full/filler 2>/dev/null\n"
+        "'%2' --quiet --electrons 1000 --time 100 --threads 2 %3 full/%1 %4 2> error.txt\n"
+        "echo $? > code.txt\n"
+        "ls -a full > entries.txt\n"
+        "cp full/%1 kept\n").arg(name, LORENTZ_GAS_BATCH, option, option == "--output" ? "" : "--output s.csv");
+    QVERIFY(QDir(folder->path()).mkdir("full"));
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c", script});
+    QVERIFY(process.waitForFinished(120000));
+    if (process.exitCode() != 0 || !QFile::exists(folder->filePath("code.txt")))
+        QSKIP("no mount namespace of our own here (unshare)");
+
+    QCOMPARE(contentsOf("code.txt"), QByteArray("1\n"));
+    const QString error = ownLines(contentsOf("error.txt"));
+    QCOMPARE(error, QStringLiteral("lorentz-gas-batch: %1: не удалось записать «full/%2»: на диске нет места\n")
+                        .arg(option, name));
+    QByteArray old;
+    for (int k = 1; k <= 500; ++k)
+        old += QByteArray::number(k) + '\n';
+    QCOMPARE(contentsOf("kept"), old);
+    QCOMPARE(contentsOf("entries.txt"), QByteArray(".\n..\nfiller\n") + name.toLatin1() + '\n');
+}
+
+void TestBatchCommand::brokenStandardOutputIsReported()
+{
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--time", "5", "--electrons", "100"});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("lorentz-gas-batch: --output: не удалось записать стандартный вывод: на диске нет места\n"));
+}
+
+// A named pipe, and a device where the tests may make one, stay what they were.
+void TestBatchCommand::specialFilesAreWrittenDirectly_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::newRow("named pipe") << false;
+    QTest::newRow("device") << true;
+}
+
+void TestBatchCommand::specialFilesAreWrittenDirectly()
+{
+    QFETCH(bool, device);
+    const QByteArray path = QFile::encodeName(folder->filePath("special"));
+    if (device && ::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("no right to make a device here");
+    if (!device)
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    QProcess reader;
+    if (!device) {
+        reader.start("cat", {path});
+        QVERIFY(reader.waitForStarted());
+    }
+    QCOMPARE(run({"--quiet", "--time", "3", "--electrons", "100", "--output", "special"}), 0);
+    struct stat info;
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
+    if (!device) {
+        QVERIFY(reader.waitForFinished());
+        QVERIFY(reader.readAllStandardOutput().startsWith("time,mean,"));
+    }
+}
+
+void TestBatchCommand::signalKeepsTheOldFiles_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("code");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void TestBatchCommand::signalKeepsTheOldFiles()
+{
+    QFETCH(int, signal);
+    QFETCH(int, code);
+    QFile oldHistogram(folder->filePath("h.csv"));
+    QVERIFY(oldHistogram.open(QIODevice::WriteOnly));
+    oldHistogram.write("earlier histograms\n");
+    oldHistogram.close();
+    const QStringList before = snapshot(folder->path());
+
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "20000", "--time", "86400", "--threads", "1",
+                                      "--output", "old.csv", "--histogram", "h.csv"});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(1500);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), code);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("lorentz-gas-batch: счёт прерван сигналом %1; файлы не записаны, прежние не изменены\n")
+                 .arg(QTest::currentDataTag()));
+    QCOMPARE(snapshot(folder->path()), before);
+}
+
+// The accepted side of every bound that badInputTouchesNothing() tries from the other side.
+void TestBatchCommand::inputAtTheBoundsRuns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("grid 1 x 1") << QStringList{"--grid", "1x1"};
+    QTest::newRow("grid 1000 x 1000") << QStringList{"--grid", "1000x1000", "--electrons", "10"};
+    QTest::newRow("margins just apart") << QStringList{"--spacing", "30.200000000000003"};
+    QTest::newRow("points for discs") << QStringList{"--radius", "0", "--amplitude", "0", "--spacing", "0.20000000000000004"};
+    QTest::newRow("amplitude equal to the radius") << QStringList{"--radius", "4", "--amplitude", "4"};
+    QTest::newRow("a tick's flight as long as the box") << QStringList{"--speed", "38700"};
+    QTest::newRow("the fastest surface") << QStringList{"--frequency", "1200"};
+    QTest::newRow("one electron") << QStringList{"--electrons", "1"};
+    QTest::newRow("a day") << QStringList{"--grid", "1x1", "--electrons", "1", "--time", "86400", "--every", "86400"};
+    QTest::newRow("the shortest run") << QStringList{"--time", "1e-9", "--every", "1e-9"};
+    QTest::newRow("1024 threads") << QStringList{"--threads", "1024"};
+    QTest::newRow("magnitude 1e9")
+        << QStringList{"--grid", "1x1", "--radius", "1e8", "--amplitude", "0", "--spacing", "1e9", "--frequency", "-1e9"};
+}
+
+void TestBatchCommand::inputAtTheBoundsRuns()
+{
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, QStringList{"--quiet", "--output", "s.csv", "--electrons", "100", "--time", "0.1"}
+                                         + arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(ownLines(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(contentsOf("s.csv").count('\n') >= 2);
+}
+
+// The headers as the README documents them: a change shows here, not only in both programs.
+void TestBatchCommand::documentedHeaders()
+{
+    QCOMPARE(run({"--quiet", "--electrons", "10", "--time", "1", "--output", "s.csv", "--histogram", "h.csv"}), 0);
+    QCOMPARE(contentsOf("s.csv").split('\n').constFirst(),
+             QByteArray("time,mean,min,max,rms,centre_collisions,wall_reflections"));
+    QByteArray histogramHeader = "time,lower,upper";
+    for (int bin = 0; bin < 30; ++bin)
+        histogramHeader += ",count_" + QByteArray::number(bin);
+    QCOMPARE(contentsOf("h.csv").split('\n').constFirst(), histogramHeader);
+}
+
 void TestBatchCommand::progressOnlyOnATerminal_data()
 {
     QTest::addColumn<bool>("terminal");
@@ -208,7 +489,7 @@ void TestBatchCommand::progressOnlyOnATerminal()
     ProcessOnTerminal onTerminal;
     QProcess onPipe;
     QProcess &process = terminal ? onTerminal : onPipe;
-    QVERIFY(onTerminal.isReady());
+    QVERIFY2(onTerminal.isReady(), qPrintable(onTerminal.problem));
     if (terminal)
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setWorkingDirectory(folder->path());
@@ -232,6 +513,8 @@ void TestBatchCommand::threadsGiveTheSameFiles_data()
         << QStringList{"--grid", "24x20", "--spacing", "34.5", "--electrons", "10000", "--time", "10"} << "15";
     QTest::newRow("equal phases, 3 threads")
         << QStringList{"--phases", "equal", "--electrons", "3001", "--time", "10", "--every", "0.5"} << "3";
+    QTest::newRow("more threads than shares of the centres")
+        << QStringList{"--grid", "10x10", "--electrons", "3000", "--time", "12"} << "32";
 }
 
 void TestBatchCommand::threadsGiveTheSameFiles()
@@ -248,6 +531,27 @@ void TestBatchCommand::threadsGiveTheSameFiles()
     QVERIFY(samples.count('\n') > 10);
     QCOMPARE(contentsOf("s.csv"), samples);
     QCOMPARE(contentsOf("h.csv"), histograms);
+}
+
+// The threads of the step are the process' own threads beyond the first: three more for four.
+void TestBatchCommand::threadsReachTheModel()
+{
+    QMap<int, int> tasks;
+    for (int threads : {1, 4}) {
+        QProcess process;
+        process.setWorkingDirectory(folder->path());
+        process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "100000", "--time", "1000", "--threads",
+                                          QString::number(threads), "--output", "s.csv"});
+        QVERIFY(process.waitForStarted());
+        QTest::qWait(1000);
+        tasks[threads] = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
+                             .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 143);
+    }
+    QVERIFY(tasks[1] >= 1);
+    QCOMPARE(tasks[4] - tasks[1], 3);
 }
 
 void TestBatchCommand::plotPicture_data()
@@ -268,6 +572,7 @@ void TestBatchCommand::plotPicture()
     const QStringList record{"--electrons", "300", "--time", "5", "--threads", "1"};
     QCOMPARE(run(record + QStringList{"--output", "without.csv"}), 0);
     QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", name}), 0);
+    QCOMPARE(ownLines(standardError), QString());  // not even of the missing runtime folder
 
     const QByteArray picture = contentsOf(name);
     QVERIFY(picture.startsWith(start));
@@ -275,6 +580,75 @@ void TestBatchCommand::plotPicture()
         QCOMPARE(QImage::fromData(picture).size(), QSize(1280, 400));
     // Drawing the plots changes nothing in the samples.
     QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+}
+
+// The estimates' lines add pixels of their own colours and change nothing in the samples.
+void TestBatchCommand::theoryOnThePicture()
+{
+    const QStringList record{"--electrons", "300", "--time", "5", "--threads", "1"};
+    QCOMPARE(run(record + QStringList{"--output", "without.csv", "--plot", "without.png"}), 0);
+    QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", "with.png", "--theory"}), 0);
+    QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+    const QImage without = QImage::fromData(contentsOf("without.png"));
+    const QImage with = QImage::fromData(contentsOf("with.png"));
+    QCOMPARE(with.size(), without.size());
+    int differing = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x)
+            differing += with.pixel(x, y) != without.pixel(x, y);
+    }
+    QVERIFY2(differing > 500, qPrintable(QString::number(differing)));
+}
+
+// A line at time 0 and after each step: the steps' times summed, a straight flight between
+// events at the speed of the line, and the samples the same as without the trace.
+void TestBatchCommand::traceOfOneElectron()
+{
+    const QStringList record{"--electrons", "500", "--time", "5", "--threads", "3", "--output"};
+    QCOMPARE(run(record + QStringList{"without.csv"}), 0);
+    QCOMPARE(run(record + QStringList{"with.csv", "--trace", "499", "t.csv"}), 0);
+    QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+
+    const QList<QByteArray> lines = contentsOf("t.csv").split('\n');
+    QCOMPARE(lines.first(), QByteArray("time,x,y,vx,vy,speed"));
+    QCOMPARE(lines.size(), 1 + 301 + 1);  // the header, the lines, nothing after the last "\n"
+    QCOMPARE(lines.last(), QByteArray());
+    double time = 0.0;
+    int speedChanges = 0;
+    QList<QByteArray> before = lines[1].split(',');
+    QCOMPARE(before.first(), QByteArray("0"));
+    QVERIFY(std::abs(before.last().toDouble() - 100.0) < 1e-12);
+    for (int i = 2; i < lines.size() - 1; ++i) {
+        const QList<QByteArray> now = lines[i].split(',');
+        QCOMPARE(now.size(), 6);
+        time = time + 1.0 / 60.0;
+        QCOMPARE(now[0].toDouble(), time);
+        QCOMPARE(now[5].toDouble(), std::hypot(now[3].toDouble(), now[4].toDouble()));
+        const double moved = std::hypot(now[1].toDouble() - before[1].toDouble(),
+                                        now[2].toDouble() - before[2].toDouble());
+        QVERIFY(moved <= std::max(now[5].toDouble(), before[5].toDouble()) / 60.0 + 1e-9);
+        speedChanges += now[5] != before[5] ? 1 : 0;
+        before = now;
+    }
+    QVERIFY(speedChanges > 0);
+}
+
+// Whatever the machine's locale, the axes write thousands as "1 000" with a no-break space.
+void TestBatchCommand::pictureNumbersReadTheRussianWay()
+{
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    environment.insert("LANG", "en_US.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.start(LORENTZ_GAS_BATCH, {"--electrons", "10000", "--time", "2", "--threads", "2", "--quiet",
+                                      "--output", "s.csv", "--plot", "p.svg"});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray picture = contentsOf("p.svg");
+    QVERIFY(picture.contains(">1\xc2\xa0" "000</text>"));
+    QVERIFY(!picture.contains(">1000</text>") && !picture.contains(">1,000</text>"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+constexpr double Tick = 1.0 / 60.0;
 
 // A box of columns x rows square cells with a centre in the middle of each, as the set-up
 // lays them out, and one step over it from t0.
@@ -68,8 +69,8 @@ double length(double x, double y)
 // step must reproduce bit for bit for every electron it keeps inside the box. With chain
 // false it is the step of one event at most, as the model first had it; with chain true the
 // rest of the step after an event is searched again, as a step of its own, until there is
-// no event or no time left or the 16th event, and a wall reflects only an electron moving
-// out through it.
+// no event or no time left or the limit of events is reached, and a wall reflects only an
+// electron moving out through it.
 struct DirectStep
 {
     const World &world;
@@ -185,7 +186,7 @@ struct DirectStep
             ++applied;
             start = start + event.time;
             rest = rest - event.time;
-            if (!chain || !(rest > 0.0) || applied == 16)
+            if (!chain || !(rest > 0.0) || applied == ElectronStep::EventLimitPerStep)
                 break;
             event = search(e, start, rest);
         }
@@ -228,6 +229,7 @@ void mend(double &coordinate, double &velocity, double size)
 
 } // namespace
 
+Q_DECLARE_METATYPE(KickRule)
 Q_DECLARE_METATYPE(Electron)
 
 class TestElectronStep : public QObject
@@ -245,6 +247,7 @@ private slots:
     void flightLongerThanTheBoxEndsInside();
 
     void fixedDiscMirrorsTheVelocity();
+    void pulsatingDiscPutsTheElectronAtTheContactRadius_data();
     void pulsatingDiscPutsTheElectronAtTheContactRadius();
     void electronInsideAGrowingDiscLeavesByTheExitRoot();
     void speedEqualToTheGrowthRateGivesNoEvent();
@@ -257,6 +260,9 @@ private slots:
 
     void restOfTheStepIsAStepOfItsOwn_data();
     void restOfTheStepIsAStepOfItsOwn();
+
+    void chainsOfSixteenEventsAtMostAreAsBefore();
+    void chainCutAtTheLimitEndsOutsideTheDiscs();
 
     void matchesTheDirectStepBitForBit();
     void rootsLeaveErrnoAlone();
@@ -388,13 +394,26 @@ void TestElectronStep::fixedDiscMirrorsTheVelocity()
     QVERIFY(qAbs(after.x - (event.x + (dt - event.time) * after.vx)) < 1e-12);
 }
 
+// The elastic wall: v' = v - 2((v - u).n) n with u = A omega cos(theta) n, the mirror image
+// plus twice the surface's speed.
+void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius_data()
+{
+    QTest::addColumn<KickRule>("rule");
+    QTest::addColumn<double>("kickScale");  // the kick along the normal over cos(theta)
+    QTest::newRow("the page's kick") << KickRule::Amplitude << 5.0;
+    QTest::newRow("elastic wall") << KickRule::ElasticWall << 2.0 * 5.0 * 3.0;
+}
+
 void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 {
+    QFETCH(KickRule, rule);
+    QFETCH(double, kickScale);
     World world(2, 2, 100.0, 10.0, 5.0, 3.0);
     world.ions[0].phase = 0.4;
     const double t0 = 1.3;
     const double dt = 0.05;
     ElectronStep &step = world.prepare(t0, dt);
+    step.setKickRule(rule);
     const Ion &ion = world.ions[0];
     const Electron electron{30.0, 44.0, 400.0, 128.0};
     const Collision event = step.findEvent(electron);
@@ -410,7 +429,7 @@ void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 
     const double theta = (s + t0) * 3.0 + ion.phase;
     QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - (world.radiusAt(ion, t0 + s) + 0.1)) < 1e-9);
-    const double w = 5.0 * std::cos(theta);
+    const double w = kickScale * std::cos(theta);
     QVERIFY(qAbs(event.ux - w * event.nx) < 1e-12);
     QVERIFY(qAbs(event.uy - w * event.ny) < 1e-12);
 
@@ -541,8 +560,7 @@ void TestElectronStep::restOfTheStepIsAStepOfItsOwn_data()
     QTest::newRow("centre, then wall") << 1 << 10.0 << 0.0 << 0.5 << Electron{30.0, 50.0, 100.0, 0.0} << 1 << 1;
     QTest::newRow("two centres") << 2 << 10.0 << 0.0 << 0.5 << Electron{100.0, 50.0, 300.0, 0.0} << 2 << 0;
     QTest::newRow("a corner") << 2 << 10.0 << 0.0 << 0.5 << Electron{198.0, 90.0, 40.0, 40.0} << 0 << 2;
-    QTest::newRow("16 events, then the fold") << 1 << 0.0 << 0.0 << 1.0 << Electron{50.0, 20.0, 10000.0, 0.0}
-                                               << 0 << 17;
+    QTest::newRow("a hundred walls") << 1 << 0.0 << 0.0 << 1.0 << Electron{50.0, 20.0, 10000.0, 0.0} << 0 << 100;
     QTest::newRow("a rest of exactly 0") << 2 << 10.0 << 0.0 << 0.5 << Electron{198.0, 98.0, 4.0, 4.0} << 0 << 1;
     // Radius 10 + 5 sin 3t grows at 12 to 15 over the step. A reflection turns the electron's
     // outward speed u into w - u, with a surface velocity w of at most 5: the electron never
@@ -575,6 +593,78 @@ void TestElectronStep::restOfTheStepIsAStepOfItsOwn()
     QVERIFY(actual.x >= 0.0 && actual.x <= world.width && actual.y >= 0.0 && actual.y <= world.height);
     for (const Ion &ion : world.ions)
         QVERIFY(length(actual.x - ion.x, actual.y - ion.y) > world.radiusAt(ion, dt));
+}
+
+// FNV-1a over the bits of the electron, added to hash.
+void addToHash(const Electron &e, std::uint64_t &hash)
+{
+    unsigned char bytes[sizeof e];
+    std::memcpy(bytes, &e, sizeof e);
+    for (unsigned char byte : bytes)
+        hash = (hash ^ byte) * 0x100000001b3u;
+}
+
+// The step once ended every chain at its 16th event. Fast electrons, 100 to 30 000 units per
+// unit of time, at the page's smallest spacing: the 19 292 of them that meet 16 events at
+// most end the step with the bits the step of at most 16 events gave them (the hash of their
+// states was taken with it), and the other 708 meet up to 55.
+void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
+{
+    World world(6, 5, 34.5, 10.0, 5.0, 3.0);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
+    world.step.setUp(world.params, world.width, world.height, world.walls, world.ions);
+    std::mt19937_64 random(20261221);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    int asBefore = 0;
+    int longer = 0;
+    std::uint64_t longest = 0;
+    for (int round = 0; round < 4; ++round) {
+        world.step.begin(1.3 + round * 0.7, Tick);
+        for (int n = 0; n < 5000; ++n) {
+            const double speed = 100.0 * std::pow(300.0, unit(random));
+            const double angle = 2.0 * Pi * unit(random);
+            Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
+                       speed * std::sin(angle)};
+            EventCounts counts;
+            world.step.advanceElectron(e, counts);
+            longest = std::max(longest, counts.longestChain);
+            if (counts.longestChain <= 16) {
+                addToHash(e, hash);
+                ++asBefore;
+            } else {
+                ++longer;
+            }
+        }
+    }
+    QCOMPARE(asBefore, 19292);
+    QCOMPARE(longer, 708);
+    QCOMPARE(longest, std::uint64_t(55));
+    QCOMPARE(QByteArray::number(qulonglong(hash), 16), QByteArray("bf08a89e53a1753d"));
+}
+
+// Between the left wall and a fixed disc the electron meets the wall and the disc in turn, in
+// this step more often than the limit: it flies 40 units to the disc (radius 10 at x = 40),
+// is put at its contact radius (x = 39.9) and flies 39.9 units back. The rest after the last
+// event, at the disc, is 85 units: flown unchecked and folded back at the wall, it would end
+// inside the disc at x = 45.1, and the electron is put on the disc's contact radius instead.
+void TestElectronStep::chainCutAtTheLimitEndsOutsideTheDiscs()
+{
+    World world(1, 1, 100.0, 10.0, 0.0);
+    const double speed = 1000.0;
+    const double pairs = ElectronStep::EventLimitPerStep / 2;
+    const double dt = (20.0 + 40.0 * pairs + 39.9 * (pairs - 1.0) + 85.0) / speed;
+    ElectronStep &step = world.prepare(0.0, dt);
+    Electron electron{20.0, 50.0, -speed, 0.0};
+    EventCounts counts;
+    step.advanceElectron(electron, counts);
+    QCOMPARE(counts.cutChains, std::uint64_t(1));
+    QCOMPARE(counts.longestChain, std::uint64_t(ElectronStep::EventLimitPerStep));
+    QCOMPARE(counts.wallReflections + counts.centreCollisions, std::uint64_t(ElectronStep::EventLimitPerStep) + 1);
+    QVERIFY(qAbs(electron.x - 39.9) < 1e-9);
+    QCOMPARE(exact(electron.y), exact(50.0));
+    QCOMPARE(exact(std::fabs(electron.vx)), exact(speed));
 }
 
 // Random electrons, many near walls, on walls, inside discs and slow enough to be overtaken

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "HistogramDataSet.h"
 #include "IntervalLogSeries.h"
@@ -34,6 +35,7 @@ private slots:
     void longLogKeepsEverySample();
     void spanCoversTheView_data();
     void spanCoversTheView();
+    void extremesOfARange();
 
     void rangeLaysOutBinsAndZeroesCounts();
     void heightIsHighestCount();
@@ -252,6 +254,46 @@ void TestLogSeries::spanCoversTheView()
     const QPair<size_t, size_t> span = log.span(x1, x2);
     QCOMPARE(int(span.first), first);
     QCOMPARE(int(span.second), last);
+}
+
+// The lowest and highest values over random ranges of a long log, packed blocks and the
+// newest samples among them, are those of its samples one by one.
+void TestLogSeries::extremesOfARange()
+{
+    const int count = 10000;
+    PointLogSeries points;
+    IntervalLogSeries intervals;
+    for (const QwtIntervalSample &sample : longLog(count, 0.0, false)) {
+        intervals.append(sample);
+        points.append(QPointF(sample.value, sample.interval.maxValue()));
+    }
+    std::mt19937 random(21);
+    for (int trial = 0; trial < 500; ++trial) {
+        size_t first = random() % count;
+        size_t last = random() % count;
+        if (trial % 3 == 0)
+            last = std::min(size_t(count - 1), first + random() % 70);
+        if (first > last)
+            std::swap(first, last);
+        double lowest = HUGE_VAL, highest = -HUGE_VAL, lowestMax = HUGE_VAL, highestMin = -HUGE_VAL;
+        for (size_t i = first; i <= last; ++i) {
+            const QwtInterval interval = intervals.sample(i).interval;
+            lowest = std::min(lowest, double(float(interval.minValue())));
+            highestMin = std::max(highestMin, double(float(interval.minValue())));
+            lowestMax = std::min(lowestMax, double(float(interval.maxValue())));
+            highest = std::max(highest, double(float(interval.maxValue())));
+        }
+        const QString range = QString("samples %1 to %2").arg(first).arg(last);
+        const auto bands = intervals.extremes(first, last, 7.5);
+        QCOMPARE(bands.first.value, 7.5);
+        QVERIFY2(bands.first.interval.minValue() == lowest && bands.first.interval.maxValue() == lowestMax
+                     && bands.second.interval.minValue() == highestMin
+                     && bands.second.interval.maxValue() == highest,
+                 qPrintable(range));
+        const auto means = points.extremes(first, last, 7.5);
+        QVERIFY2(means.first == QPointF(7.5, lowestMax) && means.second == QPointF(7.5, highest),
+                 qPrintable(range));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLogSeries)

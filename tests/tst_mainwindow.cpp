@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -20,16 +20,56 @@
 
 namespace {
 
-// Records the URLs the desktop is asked to open instead of opening them.
-class UrlCatcher : public QObject
+// An xdg-open of the test's own, first on the search path while it lives: it records what it
+// is asked to open, then runs the given commands. Without commands no opener is on the path.
+class FakeOpener
 {
-    Q_OBJECT
-
 public:
-    QList<QUrl> urls;
+    explicit FakeOpener(const QString &then)
+    {
+        if (!then.isEmpty()) {
+            QFile script(m_folder.filePath("xdg-open"));
+            script.open(QIODevice::WriteOnly);
+            script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2\n")
+                             .arg(m_folder.filePath("record"), then).toUtf8());
+            script.close();
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        qputenv("PATH", then.isEmpty() ? m_folder.path().toLocal8Bit()
+                                       : m_folder.path().toLocal8Bit() + ':' + m_previousPath);
+    }
+    ~FakeOpener() { qputenv("PATH", m_previousPath); }
 
-public slots:
-    void openUrl(const QUrl &url) { urls << url; }
+    QStringList opened() const
+    {
+        QFile record(m_folder.filePath("record"));
+        if (!record.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    const QByteArray m_previousPath = qgetenv("PATH");
+};
+
+// A Theory.pdf in a working directory of its own while it lives.
+struct TheoryInWorkingDir
+{
+    QTemporaryDir dir;
+    const QString document = QDir(dir.path()).absoluteFilePath("Theory.pdf");
+    const QString previousDir = QDir::currentPath();
+
+    explicit TheoryInWorkingDir(bool documentThere)
+    {
+        if (documentThere) {
+            QFile file(document);
+            file.open(QIODevice::WriteOnly);
+            file.write("%PDF-1.4\n");
+        }
+        QDir::setCurrent(dir.path());
+    }
+    ~TheoryInWorkingDir() { QDir::setCurrent(previousDir); }
 };
 
 // The window shown at the screen's size, as the program shows it.
@@ -77,11 +117,14 @@ private slots:
     void theory();
     void theoryLookup_data();
     void theoryLookup();
-    void theoryWithoutViewer();
+    void theoryNotShown_data();
+    void theoryNotShown();
     void titlePageTexts();
     void titlePageArrangement_data();
     void titlePageArrangement();
     void authorsPage();
+    void authorsPageFitsTheScreen_data();
+    void authorsPageFitsTheScreen();
     void demonstrationFitsShortScreen();
     void exitEndsEventLoopWithZero();
 
@@ -93,7 +136,7 @@ private:
 void TestMainWindow::initTestCase()
 {
     platformFont = QApplication::font();
-    enlargeApplicationFont();
+    installApplicationFont();
 }
 
 void TestMainWindow::enlargedFont_data()
@@ -132,16 +175,34 @@ void TestMainWindow::enlargedFont()
     QCOMPARE(enlarged.weight(), font.weight());
 }
 
+// The texts without a font of their own are in the first interface face, a proportional one with
+// Cyrillic, whatever face the machine's default is; the forms' "Arial" is drawn in Liberation
+// Sans, its metric twin, at the size the form gives.
 void TestMainWindow::applicationFontTwoPointsLarger()
 {
     QVERIFY(platformFont.pointSizeF() > 0);
     QCOMPARE(QApplication::font().pointSizeF(), platformFont.pointSizeF() + 2.0);
-    QCOMPARE(QApplication::font().family(), platformFont.family());
+    const QFontDatabase fonts;
+    for (const QString &family : interfaceFamilies()) {
+        QVERIFY2(fonts.families().contains(family), qPrintable(family + " is not installed"));
+        QVERIFY(fonts.writingSystems(family).contains(QFontDatabase::Cyrillic));
+        QVERIFY(!fonts.isFixedPitch(family));
+    }
+    const QFont fromMonospaced = interfaceFont(QFont("Liberation Mono", 9));
+    QCOMPARE(fromMonospaced.family(), interfaceFamilies().first());
+    QCOMPARE(fromMonospaced.pointSize(), 9);
 
     Window w;
-    for (const char *name : {"label_5", "label_13", "lblElectronCount", "cbIonCount"})
+    for (const char *name : {"label_5", "label_13", "lblElectronCount", "cbIonCount"}) {
+        const QFontInfo drawn(w.find(name)->font());
+        QCOMPARE(drawn.family(), interfaceFamilies().first());
+        QVERIFY(!drawn.fixedPitch());
         QCOMPARE(w.find(name)->font().pointSizeF(), platformFont.pointSizeF() + 2.0);
-    QCOMPARE(w.button("btnExit")->font().pointSize(), 18);
+    }
+    for (const char *name : {"btnExit", "label_2"}) {
+        QCOMPARE(QFontInfo(w.find(name)->font()).family(), QString("Liberation Sans"));
+        QCOMPARE(w.find(name)->font().pointSize(), name == QLatin1String("btnExit") ? 18 : 20);
+    }
 }
 
 void TestMainWindow::startUp()
@@ -178,8 +239,7 @@ void TestMainWindow::navigation()
     QFETCH(QString, button);
     QFETCH(QString, to);
 
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
+    const FakeOpener opener("exit 0");
     Window w;
     QVERIFY(w.show());
     w.stack->setCurrentWidget(w.find(from));
@@ -189,7 +249,6 @@ void TestMainWindow::navigation()
     w.button(button)->click();
     QCOMPARE(w.currentPage(), to);
     QVERIFY(w.window.isVisible());
-    QDesktopServices::unsetUrlHandler("file");
 }
 
 void TestMainWindow::leavingDemonstrationKeepsItRunning()
@@ -226,40 +285,29 @@ void TestMainWindow::theory_data()
     QTest::newRow("document missing") << false;
 }
 
-// The document is looked for in the working directory and handed over as an absolute URL;
-// without it nothing reaches the desktop and nothing changes on screen.
+// The document is looked for in the working directory and handed to the desktop's opener as
+// an absolute URL; without it nothing reaches the desktop and nothing changes on screen.
 void TestMainWindow::theory()
 {
     QFETCH(bool, documentThere);
 
-    QTemporaryDir workingDir;
-    QVERIFY(workingDir.isValid());
-    const QString document = QDir(workingDir.path()).absoluteFilePath("Theory.pdf");
-    if (documentThere) {
-        QFile file(document);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n");
-    }
-    const QString previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(workingDir.path()));
-
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "openUrl");
+    const TheoryInWorkingDir theory(documentThere);
+    const FakeOpener opener("exit 0");
     Window w;
     QVERIFY(w.show());
     const int windowsBefore = QApplication::topLevelWidgets().size();
     QTest::mouseClick(w.button("btnTheory"), Qt::LeftButton);
-    QTest::qWait(20);
-    QDesktopServices::unsetUrlHandler("file");
-    QDir::setCurrent(previousDir);
+    if (documentThere)
+        QTRY_COMPARE(opener.opened().size(), 1);
+    QTest::qWait(200);
 
     if (documentThere) {
-        QCOMPARE(catcher.urls.size(), 1);
-        QVERIFY(catcher.urls.first().isLocalFile());
-        QVERIFY(QDir::isAbsolutePath(catcher.urls.first().toLocalFile()));
-        QCOMPARE(catcher.urls.first(), QUrl::fromLocalFile(document));
+        const QUrl url(opener.opened().first());
+        QVERIFY(url.isLocalFile());
+        QVERIFY(QDir::isAbsolutePath(url.toLocalFile()));
+        QCOMPARE(url, QUrl::fromLocalFile(theory.document));
     } else {
-        QVERIFY(catcher.urls.isEmpty());
+        QVERIFY(opener.opened().isEmpty());
     }
     QCOMPARE(w.currentPage(), QString("pgTitle"));
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
@@ -272,15 +320,20 @@ void TestMainWindow::theoryLookup_data()
     QTest::addColumn<QString>("found");
 
     QTest::newRow("everywhere") << QStringList{"work", "prefix/share/lorentz-gas", "prefix/bin"}
-                                << "work";
-    QTest::newRow("installed and beside the program")
-        << QStringList{"prefix/share/lorentz-gas", "prefix/bin"} << "prefix/share/lorentz-gas";
+                                << "prefix/bin";
+    QTest::newRow("installed and in the working directory")
+        << QStringList{"work", "prefix/share/lorentz-gas"} << "prefix/share/lorentz-gas";
     QTest::newRow("beside the program, a build tree") << QStringList{"prefix/bin"} << "prefix/bin";
     QTest::newRow("in the working directory only") << QStringList{"work"} << "work";
     QTest::newRow("nowhere") << QStringList{} << "";
+    QTest::newRow("not a PDF in the working directory") << QStringList{"work:text"} << "";
+    QTest::newRow("a link to another file") << QStringList{"work:link"} << "";
+    QTest::newRow("not a PDF beside the program, one installed")
+        << QStringList{"prefix/bin:text", "prefix/share/lorentz-gas"} << "prefix/share/lorentz-gas";
 }
 
-// The working directory first, then the installed data folder, then the program's folder.
+// The program's folder first, then the installed data folder, then the working directory; a
+// file there that is not a PDF (":text"), or a link to one (":link"), is passed over.
 void TestMainWindow::theoryLookup()
 {
     QFETCH(QStringList, documentIn);
@@ -291,30 +344,48 @@ void TestMainWindow::theoryLookup()
     const QDir tree(root.path());
     for (const char *folder : {"work", "prefix/bin", "prefix/share/lorentz-gas"})
         QVERIFY(tree.mkpath(folder));
-    for (const QString &folder : documentIn) {
-        QFile document(tree.filePath(folder + "/Theory.pdf"));
+    QFile other(tree.filePath("secret.txt"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("not for students\n");
+    other.close();
+    for (const QString &entry : documentIn) {
+        const QString folder = entry.section(':', 0, 0);
+        const QString kind = entry.section(':', 1);
+        const QString path = tree.filePath(folder + "/Theory.pdf");
+        if (kind == "link") {
+            QVERIFY(QFile::link(other.fileName(), path));
+            continue;
+        }
+        QFile document(path);
         QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write(kind == "text" ? "plain text\n" : "%PDF-1.4\n");
     }
 
     const QString expected = found.isEmpty() ? QString() : tree.filePath(found + "/Theory.pdf");
     QCOMPARE(findTheoryDocument(tree.filePath("work"), tree.filePath("prefix/bin")), expected);
 }
 
-// Where no program can show the document, a warning names it and the page stays.
-void TestMainWindow::theoryWithoutViewer()
+void TestMainWindow::theoryNotShown_data()
 {
-    QTemporaryDir workingDir;
-    QVERIFY(workingDir.isValid());
-    const QString document = QDir(workingDir.path()).absoluteFilePath("Theory.pdf");
-    QFile file(document);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(workingDir.path()));
-    // No opener on the search path: the desktop's openUrl has nothing to hand the file to.
-    const QByteArray previousPath = qgetenv("PATH");
-    qputenv("PATH", workingDir.path().toLocal8Bit());
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("says");
 
+    QTest::newRow("no opener") << QString() << "Не найдена программа для просмотра PDF-документов.";
+    QTest::newRow("no viewer known") << "exit 3" << "Не найдена программа для просмотра PDF-документов.";
+    QTest::newRow("viewer fails as it starts")
+        << "sleep 0.3; echo 'Not connected to D-Bus server' >&2; exit 4"
+        << "Программа просмотра PDF-документов не смогла открыть документ.";
+}
+
+// Where no program shows the document, also when the viewer fails after the opener has started
+// it, a warning names the document's full path and the page stays.
+void TestMainWindow::theoryNotShown()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, says);
+
+    const TheoryInWorkingDir theory(true);
+    const FakeOpener fake(opener);
     Window w;
     QVERIFY(w.show());
     QString boxText;
@@ -328,13 +399,11 @@ void TestMainWindow::theoryWithoutViewer()
         }
     });
     closer.start(20);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("launcher"));
     QTest::mouseClick(w.button("btnTheory"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxText.isEmpty(), 10000);
     closer.stop();
-    qputenv("PATH", previousPath);
-    QDir::setCurrent(previousDir);
 
-    QVERIFY2(boxText.contains(document), qPrintable(boxText));
+    QCOMPARE(boxText, says + "\nОткройте документ сами: " + theory.document);
     QCOMPARE(boxIcon, QMessageBox::Warning);
     QCOMPARE(w.currentPage(), QString("pgTitle"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -462,6 +531,43 @@ void TestMainWindow::authorsPage()
             QVERIFY(card->x() > cardAt(i - 1)->geometry().right());
     }
     QVERIFY(cardAt(0)->y() > back->geometry().bottom());
+}
+
+void TestMainWindow::authorsPageFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// Every portrait whole, frame included, and every caption on the screen, in the program's font.
+void TestMainWindow::authorsPageFitsTheScreen()
+{
+    QFETCH(QSize, screen);
+
+    const QFont platformFont = QApplication::font();
+    installApplicationFont();
+    Window w;
+    QApplication::setFont(platformFont);
+    QVERIFY(w.show(screen));
+    w.button("btnAuthors")->click();
+    QCoreApplication::processEvents();
+    const QStringList portraits{"label_4", "label_6", "label_8", "label_10", "label_12"};
+    const QStringList captions{"label_5", "label_7", "label_9", "label_11", "label_13"};
+    for (int i = 0; i < 5; ++i) {
+        const auto *portrait = w.find<QLabel>(portraits[i]);
+        const auto *caption = w.find<QLabel>(captions[i]);
+        const QSize picture = portrait->pixmap(Qt::ReturnByValue).size();
+        QVERIFY2(portrait->contentsRect().height() >= picture.height(),
+                 qPrintable(QString("%1: %2 of %3 rows").arg(portraits[i]).arg(portrait->contentsRect().height())
+                                .arg(picture.height())));
+        const QRect captionOnWindow(caption->mapTo(&w.window, QPoint(0, 0)), caption->size());
+        QVERIFY2(w.window.rect().contains(captionOnWindow),
+                 qPrintable(QString("%1 at y %2..%3").arg(captions[i]).arg(captionOnWindow.top())
+                                .arg(captionOnWindow.bottom())));
+        QVERIFY(caption->height() >= caption->sizeHint().height());
+    }
 }
 
 // On a 1024 x 768 projector the taller authors page must not push the statistics off the screen.

@@ -5,6 +5,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 
+#include "ApplicationSetUp.h"
 #include "ModelFixtures.h"
 #include "Presentation.h"
 #include "Simulation.h"
@@ -46,10 +47,18 @@ class TestNoOpenGL : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void saysWhatToInstall();
     void sentenceInPlaceOfTheGas();
     void pageRunsWithoutTheView();
 };
+
+// Texts in the program's face, whatever face the machine's default is: the pixels and widths
+// below depend on it.
+void TestNoOpenGL::initTestCase()
+{
+    QApplication::setFont(interfaceFont(QApplication::font()));
+}
 
 void TestNoOpenGL::saysWhatToInstall()
 {

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QResource>
 #include <QtEndian>
 #include <QtTest>
@@ -20,6 +21,9 @@ private slots:
     void theoryDocument();
     void theoryFormulasStayOnOneLine();
     void theoryTablesStayOnOnePage();
+    void theoryFontsNamedAndEmbedded();
+    void rendererRefusesAMissingGlyph_data();
+    void rendererRefusesAMissingGlyph();
 };
 
 namespace {
@@ -215,6 +219,58 @@ void TestResources::theoryTablesStayOnOnePage()
         QVERIFY2(!text.mid(headerAt, lastAt - headerAt).contains('\f'),
                  qPrintable(QString("table \"%1\" is cut by a page break").arg(header)));
     }
+}
+
+// Every face of the document is one that its source names, and each is embedded in the file,
+// so the document looks the same on a machine without those fonts.
+void TestResources::theoryFontsNamedAndEmbedded()
+{
+    QProcess pdffonts;
+    pdffonts.start("pdffonts", {QStringLiteral(THEORY_PDF)});
+    QVERIFY(pdffonts.waitForFinished(30000));
+    QCOMPARE(pdffonts.exitCode(), 0);
+    // A heading, a rule, then: name, type (two words), encoding, emb, sub, uni, object id.
+    const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(rows.size() >= 3);
+    const QRegularExpression namedFace("^(Liberation(Serif|Sans|Mono)|DejaVu(Serif|Sans|SansMono))(-\\w+)? ");
+    for (const QString &row : rows) {
+        QVERIFY2(namedFace.match(row).hasMatch(), qPrintable(row));
+        QCOMPARE(row.split(' ', Qt::SkipEmptyParts).value(4), QString("yes"));
+    }
+}
+
+void TestResources::rendererRefusesAMissingGlyph_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("body text") << "<p>⟨v⟩ and \U00010000</p>"
+                               << "no glyph for U+10000 “\U00010000” in Liberation Serif or DejaVu Serif";
+    QTest::newRow("one face only") << "<p style=\"font-family: 'Liberation Mono'\">⟨v⟩</p>"
+                                   << "no glyph for U+27E8 “⟨” in Liberation Mono";
+    QTest::newRow("face not installed") << "<p style=\"font-family: 'No Such Face'\">v</p>"
+                                        << "the font No Such Face is not installed";
+}
+
+// The build stops with one line that names the character and the faces, and writes no document.
+void TestResources::rendererRefusesAMissingGlyph()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, line);
+
+    QTemporaryDir dir;
+    QFile source(dir.filePath("source.html"));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(("<html><body>" + html + "</body></html>").toUtf8());
+    source.close();
+    QProcess render;
+    render.start(QStringLiteral(RENDER_THEORY), {source.fileName(), dir.filePath("out.pdf")});
+    QVERIFY(render.waitForFinished(30000));
+    QCOMPARE(render.exitCode(), 1);
+    const QStringList errors = QString::fromUtf8(render.readAllStandardError()).split('\n', Qt::SkipEmptyParts)
+        .filter(QRegularExpression("^render_theory: "));
+    QCOMPARE(errors, QStringList("render_theory: source.html: " + line));
+    QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
 }
 
 QTEST_GUILESS_MAIN(TestResources)

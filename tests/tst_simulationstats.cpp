@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QAction>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -12,7 +13,10 @@
 #include <qwt_scale_draw.h>
 #include <qwt_series_data.h>
 
+#include "ApplicationSetUp.h"
+#include "HeatingEstimate.h"
 #include "IntervalLogSeries.h"
+#include "ModelFixtures.h"
 #include "PointLogSeries.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
@@ -21,13 +25,23 @@
 
 namespace {
 
-const SimulationParams startUp{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUp = pageParams(12, 10, 64.5, 1000);
 
 template <typename Item>
 Item *onlyItem(const QwtPlot *plot, int rtti)
 {
     const QwtPlotItemList items = plot->itemList(rtti);
     return items.size() == 1 ? static_cast<Item *>(items.first()) : nullptr;
+}
+
+// The plot's curve of that title; null where there is none.
+QwtPlotCurve *curveTitled(const QwtPlot *plot, const QString &title)
+{
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->title().text() == title)
+            return static_cast<QwtPlotCurve *>(item);
+    }
+    return nullptr;
 }
 
 // The panel under test, attached to a real model, seen through its plots' items.
@@ -43,7 +57,7 @@ struct Panel
     const SpeedDistributionHistogram *histogramPlot() const { return stats.histogramPlot(); }
     const QwtSeriesData<QPointF> *meanLog() const
     {
-        return onlyItem<QwtPlotCurve>(spreadPlot(), QwtPlotItem::Rtti_PlotCurve)->data();
+        return curveTitled(spreadPlot(), "mean")->data();
     }
     const QwtSeriesData<QwtIntervalSample> *rangeLog() const
     {
@@ -96,6 +110,23 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// The first and the last row of a column in which the colour shows (within 40 levels);
+// -1, -1 where it does not.
+QPair<int, int> rowsOfColour(const QImage &image, int x, const QColor &colour)
+{
+    QPair<int, int> rows(-1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (std::abs(pixel.red() - colour.red()) <= 40 && std::abs(pixel.green() - colour.green()) <= 40
+            && std::abs(pixel.blue() - colour.blue()) <= 40) {
+            if (rows.first < 0)
+                rows.first = y;
+            rows.second = y;
+        }
+    }
+    return rows;
+}
+
 bool isEmptyHistogramOver0To100(const QwtSeriesData<QwtIntervalSample> *histogram)
 {
     return histogram->size() == 30 && countTotal(histogram) == 0.0
@@ -109,6 +140,7 @@ class TestSimulationStats : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sampleHoldsSpreadMeanAndCounts();
     void axes();
     void sampleInterval_data();
@@ -118,6 +150,12 @@ private slots:
     void oneSamplePerUnitOverALongRun();
     void viewComesBack_data();
     void viewComesBack();
+    void speedLabelsStandApart_data();
+    void speedLabelsStandApart();
+    void timeAxisEnd_data();
+    void timeAxisEnd();
+    void axesFollowTheRun_data();
+    void axesFollowTheRun();
     void texts_data();
     void texts();
     void numbersReadTheRussianWay_data();
@@ -125,9 +163,17 @@ private slots:
     void fontsFollowThePanelFont_data();
     void fontsFollowThePanelFont();
     void look();
+    void theoryLinesOnRequest();
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
 };
+
+// Texts in the program's face, whatever face the machine's default is: the pixels and widths
+// below depend on it.
+void TestSimulationStats::initTestCase()
+{
+    QApplication::setFont(interfaceFont(QApplication::font()));
+}
 
 void TestSimulationStats::sampleHoldsSpreadMeanAndCounts()
 {
@@ -332,6 +378,134 @@ void TestSimulationStats::viewComesBack()
     QCOMPARE(panel.meanLog()->size(), size_t(rebuild ? 0 : 2));
 }
 
+void TestSimulationStats::speedLabelsStandApart_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<int>("samples");
+
+    QTest::newRow("100, equal") << 100.0 << 1;
+    QTest::newRow("100, spread") << 100.0 << 30;
+    QTest::newRow("1 000, equal") << 1000.0 << 1;
+    QTest::newRow("10 000, equal") << 10000.0 << 1;
+    QTest::newRow("12 345, spread") << 12345.0 << 3;
+    QTest::newRow("100 000, spread") << 100000.0 << 3;
+}
+
+// Each speed label ends at least a few pixels before the next begins, the histogram at its
+// width on the page, with the program's locale and its font.
+void TestSimulationStats::speedLabelsStandApart()
+{
+    QFETCH(double, speed);
+    QFETCH(int, samples);
+
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QFont platformFont = QApplication::font();
+    installApplicationFont();
+    SimulationParams fast = startUp;
+    fast.electronSpeed = speed;
+    fast.ionDistance = 34.5;
+    fast.electronCount = 200;
+    Panel panel(fast);
+    QApplication::setFont(platformFont);
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    panel.runUntilSamples(size_t(samples));
+    QwtPlot *histogram = panel.stats.findChildren<QwtPlot *>().last();
+    QCOMPARE(histogram->width(), 350);
+    QCoreApplication::processEvents();
+    const QwtScaleDraw *draw = histogram->axisScaleDraw(QwtPlot::xBottom);
+    const QList<double> ticks = histogram->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+    QVERIFY(ticks.size() >= 2);
+    const QFont font = histogram->axisFont(QwtPlot::xBottom);
+    for (int i = 1; i < ticks.size(); ++i) {
+        const QRect left = draw->boundingLabelRect(font, ticks[i - 1]);
+        const QRect right = draw->boundingLabelRect(font, ticks[i]);
+        QVERIFY2(left.right() + 3 < right.left(),
+                 qPrintable(QString("%1 and %2").arg(draw->label(ticks[i - 1]).text(), draw->label(ticks[i]).text())));
+    }
+    QLocale::setDefault(machine);
+}
+
+void TestSimulationStats::timeAxisEnd_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("end");
+
+    QTest::newRow("start") << 0.0 << 100.0;
+    QTest::newRow("100") << 100.0 << 100.0;
+    QTest::newRow("just past 100") << 100.02 << 200.0;
+    QTest::newRow("250") << 250.0 << 300.0;
+    QTest::newRow("300") << 300.0 << 300.0;
+    QTest::newRow("999") << 999.0 << 1000.0;
+    QTest::newRow("just past 1000") << 1000.5 << 2000.0;
+    QTest::newRow("12 345") << 12345.0 << 20000.0;
+}
+
+void TestSimulationStats::timeAxisEnd()
+{
+    QFETCH(double, time);
+    QFETCH(double, end);
+    QCOMPARE(SpeedDistributionPlot::timeAxisEnd(time), end);
+}
+
+void TestSimulationStats::axesFollowTheRun_data()
+{
+    QTest::addColumn<bool>("drag");  // else the wheel
+    QTest::addColumn<bool>("rebuild");  // else a double click
+
+    QTest::newRow("dragged, double click") << true << false;
+    QTest::newRow("zoomed, rebuilt") << false << true;
+}
+
+// At the smallest spacing the highest speed passes 300 within the first 100 units: both axes
+// grow to keep every sample in view, until a pan or a zoom; a double click or a rebuild
+// brings following back.
+void TestSimulationStats::axesFollowTheRun()
+{
+    QFETCH(bool, drag);
+    QFETCH(bool, rebuild);
+
+    SimulationParams dense = startUp;
+    dense.ionDistance = 34.5;
+    dense.electronCount = 300;
+    Panel panel(dense);
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    const SpeedDistributionPlot *spread = panel.spreadPlot();
+    const auto timeAxis = [spread] { return spread->axisScaleDiv(QwtPlot::xBottom).interval(); };
+    const auto speedAxis = [spread] { return spread->axisScaleDiv(QwtPlot::yLeft).interval(); };
+    const auto highest = [&panel] { return panel.rangeLog()->boundingRect().bottom(); };
+
+    panel.runUntilSamples(100);
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 100.0));
+    QVERIFY(highest() > 300.0);
+    QCOMPARE(speedAxis(), QwtInterval(0.0, std::ceil(highest() / 100.0) * 100.0));
+    panel.runUntilSamples(102);
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 200.0));
+    QVERIFY(spread->isFollowingRun());
+
+    QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
+    drag ? dragAcross(canvas) : wheelOut(canvas);
+    QVERIFY(!spread->isFollowingRun());
+    const QwtInterval moved = timeAxis();
+    panel.runUntilSamples(202);  // past 200
+    QCOMPARE(timeAxis(), moved);
+
+    if (rebuild) {
+        panel.simulation.setParams(dense);
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 100.0));
+        QCOMPARE(speedAxis(), QwtInterval(0.0, 300.0));
+    } else {
+        QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 300.0));
+        QVERIFY(speedAxis().maxValue() >= highest());
+    }
+    QVERIFY(spread->isFollowingRun());
+}
+
 void TestSimulationStats::texts_data()
 {
     QTest::addColumn<bool>("histogram");
@@ -379,8 +553,12 @@ void TestSimulationStats::numbersReadTheRussianWay()
     QFETCH(double, value);
     QFETCH(QString, label);
 
+    // The programs' own set-up, as their main() makes it, puts the Russian locale in place.
     const QLocale machine;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QFont machineFont = QApplication::font();
+    QLocale::setDefault(QLocale::c());
+    setUpApplication();
+    QApplication::setFont(machineFont);
     Panel panel;
     for (const QwtPlot *plot : {static_cast<const QwtPlot *>(panel.spreadPlot()),
                                 static_cast<const QwtPlot *>(panel.histogramPlot())}) {
@@ -451,7 +629,7 @@ void TestSimulationStats::look()
 {
     Panel panel;
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    const auto *mean = onlyItem<QwtPlotCurve>(spread, QwtPlotItem::Rtti_PlotCurve);
+    const auto *mean = curveTitled(spread, "mean");
     const auto *band = onlyItem<QwtPlotIntervalCurve>(spread, QwtPlotItem::Rtti_PlotIntervalCurve);
     const auto *grid = onlyItem<QwtPlotGrid>(spread, QwtPlotItem::Rtti_PlotGrid);
     const auto *histogram =
@@ -480,24 +658,67 @@ void TestSimulationStats::look()
     QCOMPARE(histogramPlot->maximumWidth(), 350);
 }
 
+// Off at the start; on, a dashed mean and a dotted rms line that follow the estimate of the
+// current record, also after a set-up with another one.
+void TestSimulationStats::theoryLinesOnRequest()
+{
+    Panel panel;
+    SpeedDistributionPlot *spread = panel.stats.findChild<SpeedDistributionPlot *>();
+    QwtPlotCurve *mean = curveTitled(spread, "mean estimate");
+    QwtPlotCurve *rms = curveTitled(spread, "rms estimate");
+    QVERIFY(mean && rms);
+    QAction *action = spread->theoryAction();
+    QCOMPARE(action->text(), QStringLiteral("Показать оценку теории"));
+    QVERIFY(action->isCheckable() && !action->isChecked());
+    QVERIFY(!mean->isVisible() && !rms->isVisible());
+    QCOMPARE(mean->pen().style(), Qt::DashLine);
+    QCOMPARE(rms->pen().style(), Qt::DotLine);
+
+    action->setChecked(true);
+    QVERIFY(mean->isVisible() && rms->isVisible());
+    SimulationParams dense = startUp;
+    dense.ionDistance = 34.5;
+    panel.simulation.setParams(dense);
+    const HeatingEstimate estimate(dense, KickRule::Amplitude);
+    spread->replot();
+    QVERIFY(mean->dataSize() > 100);
+    for (size_t i = 0; i < mean->dataSize(); i += 50) {
+        const QPointF point = mean->sample(i);
+        QVERIFY(point.x() >= 0.0 && point.x() <= 100.0);
+        QCOMPARE(point.y(), estimate.meanSpeedAt(point.x()));
+        QCOMPARE(rms->sample(i).y(), estimate.rmsSpeedAt(point.x()));
+        QVERIFY(rms->sample(i).y() >= point.y());
+    }
+    QCOMPARE(mean->sample(mean->dataSize() - 1).y(), 100.0 + 100.0 * estimate.meanRate());
+    action->setChecked(false);
+    QVERIFY(!mean->isVisible() && !rms->isVisible());
+}
+
 void TestSimulationStats::longLogDrawsAsItsExactSamples_data()
 {
     QTest::addColumn<QwtInterval>("times");
+    QTest::addColumn<bool>("pixelForPixel");
 
-    QTest::newRow("start view") << QwtInterval(0.0, 100.0);
-    QTest::newRow("panned to the newest") << QwtInterval(19950.0, 20050.0);
-    QTest::newRow("panned between") << QwtInterval(9000.5, 9030.5);
-    QTest::newRow("zoomed out to all") << QwtInterval(-100.0, 20100.0);
+    QTest::newRow("start view") << QwtInterval(0.0, 100.0) << true;
+    QTest::newRow("panned to the newest") << QwtInterval(19950.0, 20050.0) << true;
+    QTest::newRow("panned between") << QwtInterval(9000.5, 9030.5) << true;
+    // More than four samples a pixel column: each column's lowest and highest are drawn.
+    QTest::newRow("zoomed out to 5000") << QwtInterval(5000.0, 10000.0) << false;
+    QTest::newRow("zoomed out to a half") << QwtInterval(5000.0, 15000.0) << false;
+    QTest::newRow("zoomed out to all") << QwtInterval(-100.0, 20100.0) << false;
 }
 
 // Twenty thousand samples, most of them packed: the plot shows exactly what it shows
-// when its curves are fed the samples as they were appended.
+// when its curves are fed the samples as they were appended; zoomed far out, where a
+// pixel column holds many samples, every column shows the mean's line and the band's
+// edges over the same rows within a few pixels.
 void TestSimulationStats::longLogDrawsAsItsExactSamples()
 {
     QFETCH(QwtInterval, times);
+    QFETCH(bool, pixelForPixel);
 
     SpeedDistributionPlot plot;
-    auto *mean = onlyItem<QwtPlotCurve>(&plot, QwtPlotItem::Rtti_PlotCurve);
+    auto *mean = curveTitled(&plot, "mean");
     auto *band = onlyItem<QwtPlotIntervalCurve>(&plot, QwtPlotItem::Rtti_PlotIntervalCurve);
     auto *meanLog = dynamic_cast<PointLogSeries *>(mean->data());
     auto *bandLog = dynamic_cast<IntervalLogSeries *>(band->data());
@@ -516,7 +737,11 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
             t += 1.0 / 60.0;
     }
     plot.setAxisScale(QwtPlot::xBottom, times.minValue(), times.maxValue());
-    plot.setAxisScale(QwtPlot::yLeft, 0.0, 300.0 + times.maxValue() / 50.0);
+    // Zoomed far out, the speed axis too shows every sample, the lines clear of its ends.
+    if (pixelForPixel)
+        plot.setAxisScale(QwtPlot::yLeft, 0.0, 300.0 + times.maxValue() / 50.0);
+    else
+        plot.setAxisScale(QwtPlot::yLeft, -200.0, 6000.0);
     plot.updateAxes();
 
     const auto render = [&plot]() {
@@ -528,9 +753,35 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     const QImage packed = render();
     mean->setData(new QwtPointSeriesData(points));
     band->setData(new QwtIntervalSeriesData(intervals));
-    // Where the whole log is in view, the single precision of the packed values may
-    // shade an antialiased edge pixel by one level.
-    QVERIFY(largestDifference(packed, render()) <= 1);
+    const QImage exact = render();
+    if (pixelForPixel) {
+        // Where the whole log is in view, the single precision of the packed values may
+        // shade an antialiased edge pixel by one level.
+        QVERIFY(largestDifference(packed, exact) <= 1);
+        return;
+    }
+    // The columns inside the canvas, clear of its edges, where both lines are clipped. Qt
+    // strokes a line through thousands of points a little differently from one through a
+    // few, where it turns sharply: a few columns may differ by more than a few rows.
+    const int left = 80;
+    const int right = exact.width() - 30;
+    for (const QColor &colour : {mean->pen().color(), band->pen().color()}) {
+        int differing = 0;
+        for (int x = left; x < right; ++x) {
+            const QPair<int, int> drawn = rowsOfColour(packed, x, colour);
+            const QPair<int, int> expected = rowsOfColour(exact, x, colour);
+            QVERIFY2((drawn.first < 0) == (expected.first < 0),
+                     qPrintable(QString("%1 in column %2: rows %3 to %4 instead of %5 to %6")
+                                    .arg(colour.name()).arg(x).arg(drawn.first).arg(drawn.second)
+                                    .arg(expected.first).arg(expected.second)));
+            const int tolerance = 3;
+            if (std::abs(drawn.first - expected.first) > tolerance
+                || std::abs(drawn.second - expected.second) > tolerance)
+                ++differing;
+        }
+        QVERIFY2(differing <= (right - left) / 20,
+                 qPrintable(QString("%1: %2 columns differ").arg(colour.name()).arg(differing)));
+    }
 }
 
 QTEST_MAIN(TestSimulationStats)

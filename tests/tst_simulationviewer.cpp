@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ElectronSplat.h"
 #include "ModelFixtures.h"
+#include "Pace.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
+#include "UnitDisc.h"
 
 namespace {
 
@@ -117,7 +120,6 @@ int largestChannelDifference(QRgb a, QRgb b)
                      std::abs(qBlue(a) - qBlue(b))});
 }
 
-
 } // namespace
 
 Q_DECLARE_METATYPE(SimulationParams)
@@ -142,10 +144,18 @@ private slots:
     void everyViewerDrawsDiscs();
     void oneCallMatchesDiscs_data();
     void oneCallMatchesDiscs();
+    void splatCoversPixelCentresInside();
+    void splatGreyFollowsOverlaps();
+    void defaultDrawingFollowsCover_data();
+    void defaultDrawingFollowsCover();
     void outlineOnFourSides_data();
     void outlineOnFourSides();
     void repaintRequested_data();
     void repaintRequested();
+    void followedElectronAndTrail();
+    void clickPicksElectron();
+    void electronsAtLeastThreePixels_data();
+    void electronsAtLeastThreePixels();
 };
 
 void TestSimulationViewer::viewportKeepsAspect_data()
@@ -459,6 +469,12 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
                                                  << Drawing::TexturedQuads;
     QTest::newRow("small, sprites") << small << QSize(1200, 900) << Drawing::PointSprites;
     QTest::newRow("small, quads") << small << QSize(1200, 900) << Drawing::TexturedQuads;
+    QTest::newRow("large, image") << large << QSize(1200, 900) << Drawing::Image;
+    QTest::newRow("large, image, strip below") << large << QSize(900, 1000) << Drawing::Image;
+    QTest::newRow("small, image") << small << QSize(1200, 900) << Drawing::Image;
+    // The page's heaviest setting in its full-screen viewer.
+    QTest::newRow("heaviest, image") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
+                                     << Drawing::Image;
 }
 
 // The same model drawn disc by disc and in one call: few pixels differ by more than 32
@@ -502,6 +518,100 @@ void TestSimulationViewer::oneCallMatchesDiscs()
     QVERIFY2(differing <= boxPixels / 1000,
              qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(boxPixels)));
     QCOMPARE(spilt, 0);
+}
+
+// One electron at random places and scales: the pixels counted are exactly those whose
+// centre lies inside its 20-gon, tested point by point.
+void TestSimulationViewer::splatCoversPixelCentresInside()
+{
+    QRandomGenerator random(21);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int width = 20 + random.bounded(60);
+        const int height = 20 + random.bounded(60);
+        const double boxWidth = 10.0 + 40.0 * random.generateDouble();
+        const double boxHeight = boxWidth * height / width * (0.98 + 0.04 * random.generateDouble());
+        const double radius = 0.5 + 6.0 * random.generateDouble();
+        const Electron electron{boxWidth * random.generateDouble(),
+                                boxHeight * random.generateDouble(), 0.0, 0.0};
+        ElectronSplat splat;
+        splat.setSize(width, height, boxWidth, boxHeight);
+        const std::vector<std::uint8_t> &grey = splat.draw({electron}, radius);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const double x = ((column + 0.5) / (width / boxWidth) - electron.x) / radius;
+                const double y = ((row + 0.5) / (height / boxHeight) - electron.y) / radius;
+                // Pixel centres within a hair of the rim may fall either way.
+                const double hair = 1e-9;
+                const bool inside = UnitDisc::halfWidth(y) >= std::abs(x) + hair;
+                const bool outside = UnitDisc::halfWidth(y) < std::abs(x) - hair;
+                const std::uint8_t pixel = grey[std::size_t(row) * width + column];
+                if (inside)
+                    QVERIFY2(pixel == 178, qPrintable(QString("trial %1: (%2, %3) not covered").arg(trial).arg(column).arg(row)));
+                if (outside)
+                    QVERIFY2(pixel == 0, qPrintable(QString("trial %1: (%2, %3) covered").arg(trial).arg(column).arg(row)));
+            }
+        }
+    }
+    // The half-width is the 20-gon's: its rim vertices lie on it.
+    for (int k = 0; k <= UnitDisc::segments; ++k) {
+        GLfloat x, y;
+        UnitDisc::rimVertex(k, x, y);
+        QVERIFY2(std::abs(UnitDisc::halfWidth(y) - std::abs(x)) < 1e-6, qPrintable(QString::number(k)));
+        QVERIFY(UnitDisc::contains(0.999f * x, 0.999f * y));
+    }
+    QVERIFY(UnitDisc::halfWidth(1.001) < 0.0);
+}
+
+// White at alpha 0.7 blended over black once per electron: one electron gives the discs'
+// grey, each more a lighter one, many (more than a byte counts) nearly white.
+void TestSimulationViewer::splatGreyFollowsOverlaps()
+{
+    ElectronSplat splat;
+    splat.setSize(10, 10, 10.0, 10.0);
+    const Electron electron{5.0, 5.0, 0.0, 0.0};
+    QCOMPARE(int(splat.draw({}, 2.0)[55]), 0);
+    QCOMPARE(int(splat.draw({electron}, 2.0)[55]), electronOnBlack.red());
+    int previous = electronOnBlack.red();
+    for (std::size_t n = 2; n <= 4; ++n) {
+        const int grey = splat.draw(std::vector<Electron>(n, electron), 2.0)[55];
+        QVERIFY2(grey > previous, qPrintable(QString("%1 electrons: %2").arg(n).arg(grey)));
+        previous = grey;
+    }
+    for (std::size_t n : {8, 255, 256, 1000}) {
+        const std::vector<std::uint8_t> &grey = splat.draw(std::vector<Electron>(n, electron), 2.0);
+        QVERIFY2(grey[55] >= 254, qPrintable(QString("%1 electrons: %2").arg(n).arg(grey[55])));
+        QCOMPARE(int(grey[0]), 0);
+    }
+}
+
+void TestSimulationViewer::defaultDrawingFollowsCover_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+
+    using Drawing = SimulationViewer::ElectronDrawing;
+    // About 25 pixels across: the sprites would cover the box five times over.
+    QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631) << Drawing::Image;
+    QTest::newRow("few large") << pageParams(6, 5, 34.5, 100) << QSize(844, 631)
+                               << Drawing::PointSprites;
+    // About 3 pixels across: a tenth of the box.
+    QTest::newRow("many small") << pageParams(24, 20, 94.5, 10000) << QSize(1200, 900)
+                                << Drawing::PointSprites;
+}
+
+void TestSimulationViewer::defaultDrawingFollowsCover()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(QSize, widget);
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    Simulation simulation(pageParams(12, 10, 64.5, 10), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, widget.width(), widget.height()));
+    viewer.render();
+    simulation.setParams(params);
+    QCOMPARE(viewer.electronDrawing(), drawing);
 }
 
 void TestSimulationViewer::outlineOnFourSides_data()
@@ -605,6 +715,128 @@ void TestSimulationViewer::repaintRequested()
     else
         viewer.step();
     QTRY_COMPARE(viewer.paints, 1);
+}
+
+// One electron among four small centres, followed: it is drawn opaque in its colour, and
+// its trail holds its place after every step, the last TrailTime of them, fading from the
+// oldest point to the newest.
+void TestSimulationViewer::followedElectronAndTrail()
+{
+    const QColor orange(255, 160, 0);
+    Simulation simulation(SimulationParams{200.0, 2, 2, 3.0, 1.0, 3.0, 1, 100.0, 1}, nullptr);
+    Simulation alone(simulation.params(), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.setFollowedColour(orange);
+    QVERIFY(showAt(viewer, 400, 400));
+    QSignalSpy changed(&viewer, &SimulationViewer::followedElectronChanged);
+    viewer.setFollowedElectron(0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 0);
+    viewer.setPace(Pace{20, 1});
+    std::vector<QPointF> path;
+    for (int tick = 0; tick < 15; ++tick) {  // 300 steps, more than the trail's 180
+        viewer.step();
+        for (int i = 0; i < 20; ++i) {
+            alone.advance(Tick);
+            path.emplace_back(alone.electrons()[0].x, alone.electrons()[0].y);
+        }
+    }
+    const std::deque<QPointF> &trail = viewer.trail();
+    QCOMPARE(trail.size(), size_t(181));
+    QVERIFY(std::equal(trail.begin(), trail.end(), path.end() - 181));
+
+    const QImage frame = viewer.render();
+    const Electron &e = simulation.electrons()[0];
+    COMPARE_PIXEL(frame, e.x, e.y, orange);
+    // The trail's first pixels beside the newest and the oldest point: bright, then faint.
+    const QPointF newest = trail[trail.size() - 4];
+    const QPointF oldest = trail[3];
+    const QColor near = pixelAt(frame, newest.x(), newest.y());
+    const QColor far = pixelAt(frame, oldest.x(), oldest.y());
+    QVERIFY2(near.red() > 200 && far.red() < 60,
+             qPrintable(near.name() + " new, " + far.name() + " old"));
+
+    viewer.setFollowedElectron(-1);
+    QVERIFY(viewer.trail().empty());
+    QCOMPARE(changed.count(), 2);
+    COMPARE_PIXEL(viewer.render(), e.x, e.y, electronOnBlack);
+
+    viewer.setFollowedElectron(0);
+    simulation.setParams(simulation.params());  // a rebuild ends following
+    QCOMPARE(viewer.followedElectron(), -1);
+    viewer.setFollowedElectron(5);  // beyond the electrons
+    QCOMPARE(viewer.followedElectron(), -1);
+}
+
+// A click within a few pixels of an electron picks the nearest; one on empty space ends
+// following.
+void TestSimulationViewer::clickPicksElectron()
+{
+    Simulation simulation(pageParams(6, 5, 94.5, 10), nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, 567, 473));  // a pixel per unit
+    const Electron &e = simulation.electrons()[7];
+    const QPoint onIt(int(e.x), int(viewer.height() - e.y));
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, onIt + QPoint(3, -2));
+    QCOMPARE(viewer.followedElectron(), 7);
+    QTest::mouseClick(&viewer, Qt::RightButton, {}, QPoint(1, 1));
+    QCOMPARE(viewer.followedElectron(), 7);
+
+    QPoint empty;
+    for (int x = 0; x < viewer.width() && empty.isNull(); x += 5) {
+        for (int y = 0; y < viewer.height() && empty.isNull(); y += 5) {
+            if (distanceToElectrons(simulation, x, viewer.height() - y) > 20.0)
+                empty = QPoint(x, y);
+        }
+    }
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, empty);
+    QCOMPARE(viewer.followedElectron(), -1);
+}
+
+void TestSimulationViewer::electronsAtLeastThreePixels_data()
+{
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<int>("least");  // pixels across an electron's widest row
+    QTest::addColumn<int>("most");
+
+    QTest::newRow("largest box, small view") << 94.5 << QSize(560, 470) << 3 << 4;
+    QTest::newRow("natural size, 6 across as before") << 34.5 << QSize(828, 690) << 5 << 6;
+}
+
+// Twenty electrons, each at its own place between pixels, among small centres.
+void TestSimulationViewer::electronsAtLeastThreePixels()
+{
+    QFETCH(double, spacing);
+    QFETCH(QSize, widget);
+    QFETCH(int, least);
+    QFETCH(int, most);
+
+    Simulation simulation(SimulationParams{spacing, 24, 20, 1.0, 0.5, 3.0, 1, 100.0, 20}, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, widget.width(), widget.height()));
+    const QImage frame = viewer.render();
+    const double scale = double(widget.width()) / simulation.width();
+    for (const Electron &e : simulation.electrons()) {
+        const double margin = 8.0 / scale;
+        if (distanceToElectrons(simulation, e.x, e.y, &e) < margin || e.x < margin || e.y < margin
+            || e.x > simulation.width() - margin || e.y > simulation.height() - margin)
+            continue;
+        const int column = int(std::floor(e.x * scale));
+        const int row = frame.height() - 1 - int(std::floor(e.y * scale));
+        int widest = 0;
+        for (int y = row - 4; y <= row + 4; ++y) {
+            int lit = 0;
+            for (int x = column - 6; x <= column + 6; ++x)
+                lit += frame.pixelColor(x, y) == electronOnBlack ? 1 : 0;
+            widest = std::max(widest, lit);
+        }
+        QVERIFY2(widest >= least && widest <= most,
+                 qPrintable(QString("%1 pixels at (%2, %3)").arg(widest).arg(e.x).arg(e.y)));
+    }
 }
 
 QTEST_MAIN(TestSimulationViewer)

@@ -1,14 +1,13 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "DocumentOpener.h"
 #include "TheoryDocument.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
-#include <QUrl>
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
@@ -58,8 +57,15 @@ void MainWindow::showTheory()
                                               QCoreApplication::applicationDirPath());
     if (theory.isEmpty())
         return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(theory)))
-        QMessageBox::warning(this, tr("Теоретические основы"),
-                             tr("Не найдена программа для просмотра PDF-документов.\n"
-                                "Откройте документ сами: %1").arg(QDir::toNativeSeparators(theory)));
+    connect(new DocumentOpener(theory, this), &DocumentOpener::failed, this,
+            &MainWindow::sayTheoryNotShown);
+}
+
+void MainWindow::sayTheoryNotShown(const QString &theory, bool viewerFound)
+{
+    const QString what = viewerFound ? tr("Программа просмотра PDF-документов не смогла открыть документ.")
+                                     : tr("Не найдена программа для просмотра PDF-документов.");
+    QMessageBox::warning(this, tr("Теоретические основы"),
+                         what + tr("\nОткройте документ сами: %1").arg(QDir::toNativeSeparators(theory)),
+                         QMessageBox::Close);
 }

@@ -22,10 +22,13 @@ private slots:
     void showTitle();
     void showAuthors();
     // Opens Theory.pdf (see findTheoryDocument) in the desktop's viewer and says so when no
-    // viewer takes it; without the document nothing happens.
+    // viewer shows it; without the document nothing happens.
     void showTheory();
 
 private:
+    // A warning that names the document, for the user to open it by hand.
+    void sayTheoryNotShown(const QString &theory, bool viewerFound);
+
     Ui::MainWindow *ui;
 };
 

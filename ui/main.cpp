@@ -4,12 +4,16 @@
 #include <cstdio>
 
 #include "ApplicationSetUp.h"
+#include "CommandLineAnswers.h"
 #include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "QtTranslations.h"
 
 // Sources and forms are UTF-8, which tr() and the forms' translate() read as they are.
 int main(int argc, char **argv)
 {
+    if (answeredOnCommandLine(argc, argv))
+        return 0;
     // Without a screen Qt would abort with advice to reinstall; one line says what is wrong.
     QString noDisplay;
     if (!displayReachable(argc, argv, &noDisplay)) {
@@ -19,6 +23,7 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplication();
+    installRussianQtTranslations(application);
 
     MainWindow window;
     // Where no window manager honours the full-screen request (a bare X server),

@@ -76,14 +76,24 @@ void ElectronSprites::draw(const std::vector<Electron> &electrons, float radius,
 {
     if (electrons.empty())
         return;
+    if (wantPointSprites && m_pointSprites && m_pixelDiameter <= m_largestPoint) {
+        drawPoints(electrons);
+        return;
+    }
+    fillQuads(electrons, radius);
+    drawQuads(m_vertices);
+}
+
+void ElectronSprites::bindTexture() const
+{
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glEnable(GL_ALPHA_TEST);
     glEnableClientState(GL_VERTEX_ARRAY);
-    if (wantPointSprites && m_pointSprites && m_pixelDiameter <= m_largestPoint)
-        drawPoints(electrons);
-    else
-        drawQuads(electrons, radius);
+}
+
+void ElectronSprites::releaseTexture() const
+{
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_ALPHA_TEST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -98,30 +108,46 @@ void ElectronSprites::drawPoints(const std::vector<Electron> &electrons)
         *vertex++ = static_cast<GLfloat>(electron.x);
         *vertex++ = static_cast<GLfloat>(electron.y);
     }
+    bindTexture();
     glEnable(GL_POINT_SPRITE);
     glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(electrons.size()));
     glDisable(GL_POINT_SPRITE);
+    releaseTexture();
 }
 
-void ElectronSprites::drawQuads(const std::vector<Electron> &electrons, float radius)
+void ElectronSprites::fillQuads(const std::vector<Electron> &electrons, float radius)
 {
     m_vertices.resize(8 * electrons.size());
     GLfloat *vertex = m_vertices.data();
-    for (const Electron &electron : electrons) {
-        const GLfloat left = static_cast<GLfloat>(electron.x) - radius;
-        const GLfloat right = static_cast<GLfloat>(electron.x) + radius;
-        const GLfloat bottom = static_cast<GLfloat>(electron.y) - radius;
-        const GLfloat top = static_cast<GLfloat>(electron.y) + radius;
-        for (GLfloat coordinate : {left, bottom, right, bottom, right, top, left, top})
-            *vertex++ = coordinate;
-    }
-    fillTextureCoordinates(electrons.size());
+    for (const Electron &electron : electrons)
+        vertex = putQuad(vertex, electron.x, electron.y, radius);
+}
+
+GLfloat *ElectronSprites::putQuad(GLfloat *corners, double x, double y, GLfloat radius)
+{
+    const GLfloat left = static_cast<GLfloat>(x) - radius;
+    const GLfloat right = static_cast<GLfloat>(x) + radius;
+    const GLfloat bottom = static_cast<GLfloat>(y) - radius;
+    const GLfloat top = static_cast<GLfloat>(y) + radius;
+    for (GLfloat coordinate : {left, bottom, right, bottom, right, top, left, top})
+        *corners++ = coordinate;
+    return corners;
+}
+
+void ElectronSprites::drawQuads(const std::vector<GLfloat> &corners)
+{
+    const std::size_t quads = corners.size() / 8;
+    if (quads == 0)
+        return;
+    fillTextureCoordinates(quads);
+    bindTexture();
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
+    glVertexPointer(2, GL_FLOAT, 0, corners.data());
     glTexCoordPointer(2, GL_FLOAT, 0, m_textureCoordinates.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * electrons.size()));
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * quads));
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    releaseTexture();
 }
 
 // The same four corners for every quad; written only when there are more quads than before.

@@ -8,7 +8,8 @@
 struct Electron;
 
 // Draws every electron in one call: the 20-sided disc as an alpha texture, either on point
-// sprites (one vertex per electron) or on quads in one vertex array (OpenGL 1.1). The texture
+// sprites (one vertex per electron) or on quads in one vertex array (OpenGL 1.1); the force
+// centres, each of its own size, go through the same quads. The texture
 // takes its colour from the current colour (GL_MODULATE), so the caller's glColor and
 // blending apply as to any other primitive. Every call needs the context of create() current;
 // the texture lives as long as that context. The arrays are kept between frames and only
@@ -30,10 +31,18 @@ public:
     // draws points. A sprite is not clipped at the viewport: the caller sets the scissor.
     void draw(const std::vector<Electron> &electrons, float radius, bool wantPointSprites);
 
+    // Discs in the current colour on quads given by their corners, eight coordinates a quad:
+    // left, bottom, right, bottom, right, top, left, top.
+    void drawQuads(const std::vector<GLfloat> &corners);
+    // Writes the corners of the quad of a disc at (x, y); returns the place after them.
+    static GLfloat *putQuad(GLfloat *corners, double x, double y, GLfloat radius);
+
 private:
     void drawPoints(const std::vector<Electron> &electrons);
-    void drawQuads(const std::vector<Electron> &electrons, float radius);
+    void fillQuads(const std::vector<Electron> &electrons, float radius);
     void fillTextureCoordinates(std::size_t quads);
+    void bindTexture() const;
+    void releaseTexture() const;
 
     GLuint m_texture = 0;
     bool m_pointSprites = false;

@@ -47,6 +47,34 @@ bool contains(GLfloat x, GLfloat y)
     return true;
 }
 
+double halfWidth(double y)
+{
+    // The rim from angle 0 to pi / 2 (vertices 0 ... 5) bounds the inside at |y|; the 20-gon
+    // is symmetric about both axes. Each edge as x = x0 + (|y| - y0) * dx/dy.
+    struct Edge
+    {
+        double top;
+        double y0;
+        double x0;
+        double slope;
+    };
+    static const std::array<Edge, segments / 4> edges = [] {
+        const Rim &r = rim();
+        std::array<Edge, segments / 4> e{};
+        for (int k = 0; k < segments / 4; ++k) {
+            e[k] = {r.y[k + 1], r.y[k], r.x[k],
+                    (double(r.x[k + 1]) - r.x[k]) / (double(r.y[k + 1]) - r.y[k])};
+        }
+        return e;
+    }();
+    const double height = std::abs(y);
+    for (const Edge &edge : edges) {
+        if (height <= edge.top)
+            return edge.x0 + (height - edge.y0) * edge.slope;
+    }
+    return -1.0;
+}
+
 GLuint createList()
 {
     const GLuint list = glGenLists(1);

@@ -15,6 +15,10 @@ void rimVertex(int k, GLfloat &x, GLfloat &y);
 // Whether (x, y) lies inside the 20-gon or on its rim.
 bool contains(GLfloat x, GLfloat y);
 
+// Half the 20-gon's width at height y: the inside at that height is -w ... w. Negative
+// where |y| > 1, above and below it.
+double halfWidth(double y);
+
 // A display list of the current context that draws the 20-gon as one triangle fan of
 // 22 vertices; the caller scales and translates it.
 GLuint createList();

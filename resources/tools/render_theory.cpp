@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFragment>
 #include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -20,8 +23,11 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -160,6 +166,79 @@ void keepPiecesTogether(QTextDocument &document, QPagedPaintDevice &printer)
         startOnNewPage(piecesOf(document)[size_t(spoilt)]);
 }
 
+// Characters that take no glyph: spaces, joiners and the places of pictures.
+bool drawsNothing(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return character == QChar::ObjectReplacementCharacter;
+    }
+}
+
+// Looks characters up in the installed faces, each face (family, weight, slant) loaded once.
+class GlyphFinder
+{
+public:
+    bool installed(const QString &family) const { return m_families.contains(family); }
+
+    bool has(const QFont &font, const QString &family, char32_t character)
+    {
+        const auto key = std::make_tuple(family, font.weight(), font.italic());
+        auto face = m_faces.find(key);
+        if (face == m_faces.end()) {
+            QFont request(family);
+            request.setWeight(font.weight());
+            request.setItalic(font.italic());
+            face = m_faces.emplace(key, QRawFont::fromFont(request)).first;
+        }
+        return face->second.supportsCharacter(character);
+    }
+
+private:
+    const QStringList m_families = QFontDatabase().families();
+    std::map<std::tuple<QString, int, bool>, QRawFont> m_faces;
+};
+
+// Every character is drawn by the first of its text's faces that has it, and by no face that
+// the text does not name: the first character that none of them has, or a face that is not
+// installed, as one line; empty if the faces have every character.
+QString missingGlyph(const QTextDocument &document)
+{
+    GlyphFinder finder;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QFont font = fragment.charFormat().font().resolve(document.defaultFont());
+            const QStringList families = font.families().isEmpty() ? QStringList{font.family()}
+                                                                   : font.families();
+            for (const QString &family : families) {
+                if (!finder.installed(family))
+                    return QStringLiteral("the font %1 is not installed").arg(family);
+            }
+            for (const char32_t character : fragment.text().toUcs4()) {
+                if (drawsNothing(character))
+                    continue;
+                const bool found = std::any_of(families.begin(), families.end(), [&](const QString &family) {
+                    return finder.has(font, family, character);
+                });
+                if (!found) {
+                    const QString code = QString::number(uint(character), 16).toUpper();
+                    return QStringLiteral("no glyph for U+%1 “%2” in %3")
+                        .arg(code.rightJustified(4, QLatin1Char('0')), QString::fromUcs4(&character, 1),
+                             families.join(QStringLiteral(" or ")));
+                }
+            }
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,6 +257,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    QTextDocument document;
+    QFont defaultFont(QStringLiteral("Liberation Serif"), 12);
+    defaultFont.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    document.setDefaultFont(defaultFont);
+    // Pictures are looked up beside the source.
+    document.setMetaInformation(QTextDocument::DocumentUrl,
+                                QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
+    document.setHtml(html);
+    const QString missing = missingGlyph(document);
+    if (!missing.isEmpty()) {
+        QTextStream(stderr) << "render_theory: " << QFileInfo(sourcePath).fileName() << ": " << missing << '\n';
+        return 1;
+    }
+
     QPdfWriter writer(pdfPath);
     writer.setTitle(QStringLiteral("Двумерный газ Лоренца: теоретические основы"));
     writer.setCreator(QStringLiteral("Lorentz gas"));
@@ -185,13 +278,6 @@ int main(int argc, char **argv)
     // QTextDocument::print adds its own 2 cm margin and the page numbers.
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter));
-
-    QTextDocument document;
-    document.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 12));
-    // Pictures are looked up beside the source.
-    document.setMetaInformation(QTextDocument::DocumentUrl,
-                                QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
-    document.setHtml(html);
     keepPiecesTogether(document, writer);
     document.print(&writer);
     return 0;
