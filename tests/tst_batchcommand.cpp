@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -114,6 +115,7 @@ private slots:
     void threadsReachTheModel();
     void plotPicture_data();
     void plotPicture();
+    void traceOfOneElectron();
     void pictureNumbersReadTheRussianWay();
 
 private:
@@ -218,6 +220,11 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("plot of another kind") << QStringList{"--plot", "p.jpg"} << "--plot";
     QTest::newRow("two outputs in one file")
         << QStringList{"--output", "s.csv", "--histogram", "./s.csv"} << "--histogram";
+    QTest::newRow("trace of an electron beyond the last") << QStringList{"--trace", "10", "t.csv"} << "--trace";
+    QTest::newRow("trace of a negative electron") << QStringList{"--trace", "-1", "t.csv"} << "--trace";
+    QTest::newRow("trace without its file") << QStringList{"--trace", "3"} << "--trace";
+    QTest::newRow("trace into the samples' file") << QStringList{"--trace", "3", "old.csv"} << "--trace";
+    QTest::newRow("trace in a missing folder") << QStringList{"--trace", "3", "missing/t.csv"} << "--trace";
     QTest::newRow("two outputs in one file through a link") << QStringList{"--histogram", "link.csv"} << "--histogram";
     QTest::newRow("standard output twice")
         << QStringList{"--output", "-", "--histogram", "/dev/stdout"} << "--histogram";
@@ -566,6 +573,39 @@ void TestBatchCommand::plotPicture()
         QCOMPARE(QImage::fromData(picture).size(), QSize(1280, 400));
     // Drawing the plots changes nothing in the samples.
     QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+}
+
+// A line at time 0 and after each step: the steps' times summed, a straight flight between
+// events at the speed of the line, and the samples the same as without the trace.
+void TestBatchCommand::traceOfOneElectron()
+{
+    const QStringList record{"--electrons", "500", "--time", "5", "--threads", "3", "--output"};
+    QCOMPARE(run(record + QStringList{"without.csv"}), 0);
+    QCOMPARE(run(record + QStringList{"with.csv", "--trace", "499", "t.csv"}), 0);
+    QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+
+    const QList<QByteArray> lines = contentsOf("t.csv").split('\n');
+    QCOMPARE(lines.first(), QByteArray("time,x,y,vx,vy,speed"));
+    QCOMPARE(lines.size(), 1 + 301 + 1);  // the header, the lines, nothing after the last "\n"
+    QCOMPARE(lines.last(), QByteArray());
+    double time = 0.0;
+    int speedChanges = 0;
+    QList<QByteArray> before = lines[1].split(',');
+    QCOMPARE(before.first(), QByteArray("0"));
+    QVERIFY(std::abs(before.last().toDouble() - 100.0) < 1e-12);
+    for (int i = 2; i < lines.size() - 1; ++i) {
+        const QList<QByteArray> now = lines[i].split(',');
+        QCOMPARE(now.size(), 6);
+        time = time + 1.0 / 60.0;
+        QCOMPARE(now[0].toDouble(), time);
+        QCOMPARE(now[5].toDouble(), std::hypot(now[3].toDouble(), now[4].toDouble()));
+        const double moved = std::hypot(now[1].toDouble() - before[1].toDouble(),
+                                        now[2].toDouble() - before[2].toDouble());
+        QVERIFY(moved <= std::max(now[5].toDouble(), before[5].toDouble()) / 60.0 + 1e-9);
+        speedChanges += now[5] != before[5] ? 1 : 0;
+        before = now;
+    }
+    QVERIFY(speedChanges > 0);
 }
 
 // Whatever the machine's locale, the axes write thousands as "1 000" with a no-break space.
