@@ -11,6 +11,7 @@
 
 #include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
+#include "BuildVersion.h"
 #include "BatchRun.h"
 #include "OutputFile.h"
 #include "PlotPicture.h"
@@ -124,6 +125,9 @@ int BatchCommand::main(int argc, char **argv)
     switch (commandLine.parse(arguments)) {
     case BatchCommandLine::Help:
         std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
+        return Done;
+    case BatchCommandLine::Version:
+        std::fputs("lorentz-gas-batch " LORENTZ_VERSION "\n", stdout);
         return Done;
     case BatchCommandLine::Error:
         printLine(stderr, commandLine.error());

@@ -65,6 +65,7 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
+    addOption({"version"}, QString(), QString(), "версия программы");
 }
 
 void BatchCommandLine::addOption(const QStringList &names, const QString &valueName, const QString &defaultValue,
@@ -133,6 +134,8 @@ BatchCommandLine::Outcome BatchCommandLine::parse(const QStringList &arguments)
         return Error;
     if (m_parser.isSet("help"))
         return Help;
+    if (m_parser.isSet("version"))
+        return Version;
     if (readSteps() && readModel() && readRun() && readFiles())
         return Run;
     return Error;

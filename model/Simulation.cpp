@@ -1,6 +1,7 @@
 #include "Simulation.h"
 
 #include "DiscsAtStart.h"
+#include "PulsatingRadius.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ Simulation::~Simulation() = default;
 
 double Simulation::radiusAt(const Ion &ion, double t) const
 {
-    return m_params.ionRadius + m_params.ionAmplitude * std::sin(m_params.ionFrequency * t + ion.phase);
+    return ::radiusAt(m_params, ion.phase, t);
 }
 
 void Simulation::setParams(const SimulationParams &params)

@@ -53,7 +53,7 @@ public:
     // Valid until the next setParams(), which rebuilds the arrays.
     const std::vector<Ion> &ions() const { return m_ions; }
     const std::vector<Electron> &electrons() const { return m_electrons; }
-    // R(t) = ionRadius + ionAmplitude sin(ionFrequency t + phase), no margin.
+    // The centre's radius at model time t, by the law in PulsatingRadius.h.
     double radiusAt(const Ion &ion, double t) const;
 
     // Events since the last set-up: scatterings at centres, reflections at walls.

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <random>
 
+#include "CentreTerms.h"
 #include "ElectronStep.h"
+#include "EventScreen.h"
 
 namespace {
 
@@ -266,6 +268,9 @@ private slots:
     void rootsLeaveErrnoAlone();
     void matchesTheDirectStepOnTheSides_data();
     void matchesTheDirectStepOnTheSides();
+
+    void screenClearsOnlyWhatTheSearchFindsEmpty_data();
+    void screenClearsOnlyWhatTheSearchFindsEmpty();
 };
 
 void TestElectronStep::freeFlightIsExact_data()
@@ -770,6 +775,79 @@ void TestElectronStep::matchesTheDirectStepOnTheSides()
     mend(expected.x, expected.vx, world.width);
     mend(expected.y, expected.vy, world.height);
     QCOMPARE(exact(moved(step, electron)), exact(expected));
+}
+
+// Grids, spacings and steps where the screen has walls, one cell and many cells to rule on.
+void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<double>("dt");
+    QTest::addColumn<double>("fastest");
+    QTest::newRow("page, smallest spacing") << 6 << 5 << 34.5 << 1.0 / 60.0 << 300.0;
+    QTest::newRow("page, largest spacing") << 24 << 20 << 94.5 << 1.0 / 60.0 << 300.0;
+    QTest::newRow("long step, many cells") << 12 << 10 << 34.5 << 0.2 << 300.0;
+    QTest::newRow("fast electrons") << 6 << 5 << 34.5 << 1.0 / 60.0 << 3000.0;
+    QTest::newRow("one cell") << 1 << 1 << 50.0 << 1.0 / 60.0 << 300.0;
+}
+
+// The screen's rule held against the exact search: wherever the screen says "no event", over
+// a prepared step or over the rest of one after an event, the direct step finds none. The
+// rests come from real first events, at centres and at walls.
+void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, spacing);
+    QFETCH(double, dt);
+    QFETCH(double, fastest);
+    World world(columns, rows, spacing, 10.0, 5.0, 3.0);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
+    const double t0 = 0.45;
+    ElectronStep &step = world.prepare(t0, dt);
+    CentreTerms centres;
+    centres.setUp(world.params, world.ions);
+    centres.plan(t0, dt, 1);
+    centres.prepare(0, centres.count());
+    EventScreen screen;
+    screen.setUp(world.params, world.walls, world.ions.size());
+    QVERIFY(screen.applies());
+    const DirectStep direct{world, t0, dt};
+
+    std::mt19937_64 random(314159);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int cleared = 0;
+    int rests = 0;
+    int restsCleared = 0;
+    constexpr int Electrons = 40000;
+    for (int n = 0; n < Electrons; ++n) {
+        const double speed = fastest * unit(random);
+        const double angle = 2.0 * Pi * unit(random);
+        Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
+                   speed * std::sin(angle)};
+        const bool firstFound = !direct.search(e, t0, dt).none;
+        if (!screen.mayMeetEvent(e, centres.steps().front())) {
+            QVERIFY2(!firstFound, qPrintable(exact(e)));
+            ++cleared;
+        }
+        const Collision last = step.findEvent(e);
+        if (last.none)
+            continue;
+        DirectStep::apply(e, last);
+        const Interval rest = intervalFrom(t0 + last.time, dt - last.time);
+        if (!(rest.dt > 0.0))
+            continue;
+        ++rests;
+        if (!screen.mayMeetEvent(e, rest, centres, last)) {
+            QVERIFY2(direct.search(e, rest.t0, rest.dt).none, qPrintable(exact(e)));
+            ++restsCleared;
+        }
+    }
+    // A screen that cleared nothing would keep the rule too.
+    QVERIFY2(cleared > Electrons / 8, qPrintable(QString::number(cleared)));
+    QVERIFY2(restsCleared > rests / 8, qPrintable(QString::number(restsCleared) + " of " + QString::number(rests)));
 }
 
 QTEST_GUILESS_MAIN(TestElectronStep)
