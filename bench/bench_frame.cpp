@@ -201,21 +201,22 @@ void BM_PageFrameRateHeaviest(benchmark::State &state)
 BENCHMARK(BM_PageFrameRateHeaviest)
     ->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The fastest pace, x20, with 10 000 electrons on the start-up grid: twenty steps a tick, a
-// sample every third tick; with no electron followed (0) and with the fastest followed (1),
-// whose trail takes a call of the model per step.
-void BM_PageFrameRateTwentyTimes(benchmark::State &state)
+// 10 000 electrons on the start-up grid at a pace (the index of its choice: 2 for x1, 6 for
+// x20, twenty steps a tick and a sample every third tick); with no electron followed (0) and
+// with the fastest followed (1), whose trail takes a call of the model per step.
+void BM_PageFrameRateAtPace(benchmark::State &state)
 {
+    const Pace &pace = Pace::choices()[size_t(state.range(0))];
     Presentation page;
     page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(3);
-    page.findChild<QComboBox *>("cbPace")->setCurrentIndex(int(Pace::choices().size()) - 1);
-    if (state.range(0) != 0)
+    page.findChild<QComboBox *>("cbPace")->setCurrentIndex(int(state.range(0)));
+    if (state.range(1) != 0)
         page.findChild<QPushButton *>("btnFastest")->click();
     measurePageFrameRate(state, page);
-    state.SetLabel(state.range(0) != 0 ? "one electron followed" : "none followed");
+    state.SetLabel(pace.text().toStdString() + (state.range(1) != 0 ? ", one electron followed" : ", none followed"));
 }
-BENCHMARK(BM_PageFrameRateTwentyTimes)
-    ->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PageFrameRateAtPace)
+    ->ArgsProduct({{Pace::NormalChoice, 6}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Names the OpenGL renderer in the report's context, since the figures depend on it.
 void addRendererToContext()
