@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,17 +47,12 @@ void dropDiagnostics(QtMsgType type, const QMessageLogContext &context, const QS
         qt_message_output(type, context, message);
 }
 
-// The spread plot shows the whole run.
-bool writePicture(SimulationStats &panel, double time, OutputFile &file)
+// The spread plot has followed the run, so it shows every sample.
+bool writePicture(SimulationStats &panel, OutputFile &file)
 {
-    double highest = 0.0;
-    panel.sampleHistory().forEach([&highest](const SampleRow &row) { highest = std::max(highest, row.highest); });
-    SpeedDistributionPlot *spread = panel.spreadPlot();
-    spread->showUpTo(time, highest);
-    spread->replot();
     PlotPicture picture;
     picture.setHeight(PictureHeight);
-    picture.addPlot(spread, SpreadPlotWidth);
+    picture.addPlot(panel.spreadPlot(), SpreadPlotWidth);
     picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
     PlotPicture::Format format;
     PlotPicture::formatOf(file.path(), &format);
@@ -73,7 +67,8 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
     const QList<std::pair<Output *, QString>> wanted{
         {&samples, options.output.isEmpty() ? QStringLiteral("-") : options.output},
         {&histogram, options.histogram},
-        {&plot, options.plot}};
+        {&plot, options.plot},
+        {&trace, options.trace}};
     for (const auto &[output, path] : wanted) {
         if (path.isEmpty())
             continue;
@@ -91,7 +86,7 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
 bool BatchCommand::Outputs::commit()
 {
     bool written = true;
-    for (Output *output : {&samples, &histogram, &plot}) {
+    for (Output *output : {&samples, &histogram, &plot, &trace}) {
         if (!output->file || output->file->commit())
             continue;
         const QString path = output->file->path();
@@ -108,7 +103,7 @@ void BatchCommand::Outputs::exitIfInterrupted(bool lineOpen)
     const int signal = interruption;
     if (signal == 0)
         return;
-    for (Output *output : {&samples, &histogram, &plot})
+    for (Output *output : {&samples, &histogram, &plot, &trace})
         output->file.reset();
     if (lineOpen)
         std::fputs("\n", stderr);
@@ -173,6 +168,16 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     samples.write(SampleCsv::samplesHeader());
     if (histogram)
         histogram->write(SampleCsv::histogramHeader());
+    OutputFile *const trace = outputs.trace.file.get();
+    const Simulation &simulation = run.simulation();
+    const auto writeTrace = [trace, &simulation, &options] {
+        trace->write(SampleCsv::traceLine(simulation.time(), simulation.electrons()[size_t(options.traceElectron)]));
+    };
+    if (trace) {
+        run.setStepByStep(true);
+        trace->write(SampleCsv::traceHeader());
+        writeTrace();
+    }
     const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
     ProgressLine progress(stderr, progressShown, run.stepCount(), Simulation::Tick);
     run.run(
@@ -182,13 +187,15 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
                 histogram->write(SampleCsv::histogramLine(sample));
         },
         [&](qint64 stepsDone) {
+            if (trace)
+                writeTrace();
             outputs.exitIfInterrupted(progressShown);
             progress.show(stepsDone);
         });
     progress.finish();
 
     // A picture that fails for its file is reported by commit(), one that fails otherwise here.
-    const bool drawn = !plot || writePicture(*panel, options.time, *plot);
+    const bool drawn = !plot || writePicture(*panel, *plot);
     if (!drawn && plot->flush()) {
         printLine(stderr, QStringLiteral("--plot: изображение не удалось построить"));
         outputs.plot.file.reset();

@@ -38,6 +38,7 @@ private:
         Output samples{"output", nullptr};
         Output histogram{"histogram", nullptr};
         Output plot{"plot", nullptr};
+        Output trace{"trace", nullptr};
     };
 
     static int execute(const BatchOptions &options, Outputs &outputs);

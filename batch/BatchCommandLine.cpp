@@ -43,7 +43,7 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
     addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
-    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени");
+    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени; |A × W| не больше 6000");
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
@@ -55,6 +55,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
     addOption({"plot"}, "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
+    addOption({"trace"}, "N FILE", QString(),
+              "CSV пути электрона N (счёт с 0): time,x,y,vx,vy,speed на каждом шаге", "не пишется");
     const QString cores = QString::number(QThread::idealThreadCount());
     addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
@@ -102,8 +104,10 @@ QString BatchCommandLine::helpText() const
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
         "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
         "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV пути (--trace): time,x,y,vx,vy,speed — в момент 0 и после каждого шага.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры.\n").arg(SpeedSample::BinCount);
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры,\n"
+        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n").arg(SpeedSample::BinCount);
     return text;
 }
 
@@ -140,8 +144,31 @@ bool BatchCommandLine::fail(const QString &name, const QString &accepts, const Q
     return fail(name, QStringLiteral("ожидается %1; получено %2").arg(accepts, quoted(given)));
 }
 
-bool BatchCommandLine::readArguments(const QStringList &arguments)
+// "--trace N FILE" has two values, which the parser's options cannot have: it is taken out
+// of the arguments before they are parsed.
+bool BatchCommandLine::takeTrace(QStringList &arguments)
 {
+    m_traceElectron.clear();
+    m_options.trace.clear();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("--trace") && arguments[i] != QLatin1String("-trace"))
+            continue;
+        if (i + 2 >= arguments.size()) {
+            m_error = QStringLiteral("--trace: ожидаются номер электрона и имя файла: --trace N FILE");
+            return false;
+        }
+        m_traceElectron = arguments[i + 1];
+        m_options.trace = arguments[i + 2];
+        arguments.erase(arguments.begin() + i, arguments.begin() + i + 3);
+        --i;
+    }
+    return true;
+}
+
+bool BatchCommandLine::readArguments(QStringList arguments)
+{
+    if (!takeTrace(arguments))
+        return false;
     if (!m_parser.parse(arguments)) {
         const QStringList unknown = m_parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -320,20 +347,37 @@ bool BatchCommandLine::readFiles()
         return fail("plot", "файл .png, .svg или .pdf", m_options.plot);
     if (m_parser.isSet("histogram") && m_options.histogram.isEmpty())
         return fail("histogram", "имя файла", m_options.histogram);
-    const QStringList names{"output", "histogram", "plot"};
-    const QStringList paths{m_options.output, m_options.histogram, m_options.plot};
+    if (!readTrace())
+        return false;
+    const QStringList names{"output", "histogram", "plot", "trace"};
+    const QStringList paths{m_options.output, m_options.histogram, m_options.plot, m_options.trace};
     for (int i = 0; i < names.size(); ++i) {
         if (!paths[i].isEmpty() && QFileInfo(paths[i]).isDir())
             return fail(names[i], "имя файла, а не папки", paths[i]);
     }
     // Two outputs into one file, by one name or through links, would leave only the last one.
     const QStringList files{output.isEmpty() || output == QLatin1String("-") ? QStringLiteral("-") : output,
-                            m_options.histogram, m_options.plot};
+                            m_options.histogram, m_options.plot, m_options.trace};
     for (int i = 1; i < names.size(); ++i) {
         for (int j = 0; j < i; ++j) {
             if (!files[i].isEmpty() && !files[j].isEmpty() && OutputFile::sameFile(files[i], files[j]))
                 return fail(names[i], QStringLiteral("другой файл, чем у --%1").arg(names[j]), paths[i]);
         }
     }
+    return true;
+}
+
+bool BatchCommandLine::readTrace()
+{
+    m_options.traceElectron = -1;
+    if (m_traceElectron.isNull())
+        return true;
+    const qint64 last = qint64(m_options.params.electronCount) - 1;
+    bool ok = false;
+    m_options.traceElectron = m_traceElectron.toLongLong(&ok);
+    if (!ok || m_options.traceElectron < 0 || m_options.traceElectron > last)
+        return fail("trace", QStringLiteral("номер электрона, целое число от 0 до %1").arg(last), m_traceElectron);
+    if (m_options.trace.isEmpty())
+        return fail("trace", "имя файла", m_options.trace);
     return true;
 }

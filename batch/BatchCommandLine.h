@@ -38,13 +38,15 @@ private:
                    const QString &help, const QString &shownDefault = QString());
     bool fail(const QString &name, const QString &accepts);
     bool fail(const QString &name, const QString &accepts, const QString &given);
-    bool readArguments(const QStringList &arguments);
+    bool takeTrace(QStringList &arguments);
+    bool readArguments(QStringList arguments);
     bool readModel();
     bool readGrid();
     bool readLengths();
     bool readElectrons();
     bool readRun();
     bool readFiles();
+    bool readTrace();
     // range: what the option accepts, for a value beyond it or beyond what a double holds.
     bool readNumber(const QString &name, double *value, const QString &range = QString());
     static bool looksLikeNumber(const QString &text);
@@ -56,6 +58,7 @@ private:
     quint64 m_memoryBytes;
     BatchOptions m_options{};
     QString m_error;
+    QString m_traceElectron;  // the N of --trace N FILE as given; null without --trace
 };
 
 #endif // BATCHCOMMANDLINE_H

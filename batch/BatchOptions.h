@@ -14,6 +14,8 @@ struct BatchOptions
     QString output;           // the samples' CSV file; empty for standard output
     QString histogram;        // the histograms' CSV file; empty for none
     QString plot;             // the picture of the plots; empty for none
+    QString trace;            // the path of one electron, step by step; empty for none
+    qint64 traceElectron;     // its index, -1 for none
     int threads;              // threads of the time step
     bool quiet;               // no progress line
 };

@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,24 +33,17 @@ BatchRun::BatchRun(const SimulationParams &params, double time, double every, in
 }
 
 // The steps up to the next sample are made in one call, so that the threads meet once for
-// them; their times are summed beforehand as the model sums them. A call makes at most one
-// unit of model time, so that the progress line moves on.
+// them. A call makes at most one unit of model time, so that the progress line moves on.
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
 {
-    constexpr int MostStepsAtOnce = 60;
+    const qint64 mostStepsAtOnce = m_stepByStep ? 1 : 60;
     double lastSampleTime = -std::numeric_limits<double>::infinity();
-    double time = m_simulation.time();
     for (qint64 done = 0; done < m_stepCount;) {
-        int steps = 0;
-        bool due = false;
-        while (!due && steps < MostStepsAtOnce && done + steps < m_stepCount) {
-            time = time + Simulation::Tick;
-            ++steps;
-            due = SpeedSample::isDue(time, lastSampleTime, m_every);
-        }
+        const int most = int(std::min(mostStepsAtOnce, m_stepCount - done));
+        const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, Simulation::Tick, most);
         m_simulation.advance(Simulation::Tick, steps);
         done += steps;
-        if (due) {
+        if (SpeedSample::isDue(m_simulation.time(), lastSampleTime, m_every)) {
             sampleTaken(SpeedSample::of(m_simulation));
             lastSampleTime = m_simulation.time();
         }

@@ -23,6 +23,9 @@ public:
 
     Simulation &simulation() { return m_simulation; }
     qint64 stepCount() const { return m_stepCount; }
+    // One step per call of the model's advance(), so that `stepped` sees the gas after each;
+    // the same bits either way.
+    void setStepByStep(bool stepByStep) { m_stepByStep = stepByStep; }
 
     void run(const SampleTaken &sampleTaken, const Stepped &stepped = Stepped());
 
@@ -30,6 +33,7 @@ private:
     Simulation m_simulation;
     qint64 m_stepCount;
     double m_every;
+    bool m_stepByStep = false;
 };
 
 #endif // BATCHRUN_H

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <malloc.h>
 #include <random>
 #include <vector>
@@ -23,6 +24,28 @@ void batchRun(benchmark::State &state)
         run.run([&samples](const SpeedSample &) { ++samples; });
     }
     state.counters["samples"] = double(samples) / double(state.iterations());
+}
+
+// Seconds on the wall clock of one run of 20 units of model time, set-up apart.
+double runSeconds(const SimulationParams &params, int threads)
+{
+    BatchRun run(params, 20.0, 1.0, threads);
+    const auto start = std::chrono::steady_clock::now();
+    run.run([](const SpeedSample &) {});
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same run on one thread and on four, one after the other: four must be at least twice
+// as fast, or the benchmark reports an error.
+void threadSpeedUp(benchmark::State &state)
+{
+    SimulationParams params{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
+    double speedUp = 0.0;
+    for (auto _ : state)
+        speedUp = runSeconds(params, 1) / runSeconds(params, 4);
+    state.counters["speed_up"] = speedUp;
+    if (speedUp < 2.0)
+        state.SkipWithError("four threads are less than twice as fast as one");
 }
 
 // Rows as a run makes them: the model's time summed in steps of 1/60, sixty steps a sample;
@@ -68,11 +91,15 @@ void sampleHistory(benchmark::State &state)
     }
     state.counters["MB"] = bytes / 1.0e6;
     state.counters["bytes_per_sample"] = bytes / double(rows.size());
+    // Packed, a sample takes about 27.5 bytes.
+    if (bytes / double(rows.size()) > 30.0)
+        state.SkipWithError("the history takes more than 30 bytes a sample");
 }
 
 } // namespace
 
 BENCHMARK(batchRun)->ArgName("threads")->Arg(1)->Arg(8)->Arg(15)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(threadSpeedUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(sampleHistory)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

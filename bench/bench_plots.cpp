@@ -74,10 +74,18 @@ void BM_SpreadPlotReplot(benchmark::State &state)
         return;
     }
     const size_t heapEmpty = heapInUse();
-    logRun(plot, int(state.range(0)));
-    state.counters["log_MB"] = double(heapInUse() - heapEmpty) / 1e6;
+    const int samples = int(state.range(0));
+    logRun(plot, samples);
+    const double logBytes = double(heapInUse() - heapEmpty);
+    state.counters["log_MB"] = logBytes / 1e6;
     state.counters["plot_and_log_MB"] = double(heapInUse() - heapBefore) / 1e6;
-    setView(plot, int(state.range(1)), int(state.range(0)));
+    // Packed, the two logs take 12 to 14 bytes a sample.
+    constexpr double MostLogBytesPerSample = 16.0;
+    if (samples > 0 && logBytes / samples > MostLogBytesPerSample) {
+        state.SkipWithError("the logs take more than 16 bytes a sample");
+        return;
+    }
+    setView(plot, int(state.range(1)), samples);
     state.SetLabel(viewNames[state.range(1)]);
 
     for (auto _ : state) {

@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs in Russian: Qt's translations, which no linked library brings.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
 # What the theory button and the forms' "Arial" want beyond the linked libraries: an opener
 # and a PDF viewer for the document, and the metric-compatible fonts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, fonts-liberation")

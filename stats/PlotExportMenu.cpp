@@ -1,8 +1,11 @@
 #include "PlotExportMenu.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <qwt_plot.h>
 #include <utility>
 
@@ -12,6 +15,28 @@ namespace {
 
 const char *const ImageSuffixes[] = {"png", "svg", "pdf"};
 
+// The folder of the last file chosen in this run; empty before the first.
+QString lastFolder;
+
+}
+
+QString PlotExportMenu::startFolder()
+{
+    if (!lastFolder.isEmpty())
+        return lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString PlotExportMenu::chooseFile(QFileDialog &dialog)
+{
+    dialog.setDirectory(startFolder());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString path = dialog.selectedFiles().value(0);
+    if (!path.isEmpty())
+        lastFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 PlotExportMenu::PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData)
@@ -39,9 +64,9 @@ void PlotExportMenu::saveData()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("Таблица CSV (*.csv)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted)
+    const QString path = chooseFile(dialog);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().value(0);
     QString error;
     if (!m_writeData(path, &error))
         reportFailure(path, error);
@@ -57,9 +82,9 @@ void PlotExportMenu::saveImage()
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString &filter) {
         dialog.setDefaultSuffix(QLatin1String(ImageSuffixes[qMax(0, filters.indexOf(filter))]));
     });
-    if (dialog.exec() != QDialog::Accepted)
+    const QString path = chooseFile(dialog);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().value(0);
     PlotPicture picture;
     picture.setHeight(m_plot->height());
     picture.addPlot(m_plot, m_plot->width());
@@ -70,6 +95,8 @@ void PlotExportMenu::saveImage()
 
 void PlotExportMenu::reportFailure(const QString &path, const QString &error)
 {
+    // Close rather than OK, which Qt's Russian translations leave in Latin letters.
     QMessageBox::warning(m_plot, tr("Файл не сохранён"),
-                         tr("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), error));
+                         tr("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), error),
+                         QMessageBox::Close);
 }

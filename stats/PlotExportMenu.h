@@ -4,13 +4,16 @@
 #include <QObject>
 #include <functional>
 
+class QFileDialog;
 class QPoint;
 class QwtPlot;
 
 // The context menu of a statistics plot: "Сохранить данные…" asks for a CSV file and hands
 // its path to the plot's data writer, "Сохранить изображение…" asks for a PNG, SVG or PDF file
 // and draws the plot into it. Nothing is written unless the user chooses a file; a failure is
-// shown in a message box. A child of the plot, which it serves for its whole life.
+// shown in a message box. The file dialogs open in the folder of the last file chosen in any
+// of them, at first in the user's documents folder (the home folder where there is none). A
+// child of the plot, which it serves for its whole life.
 class PlotExportMenu : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,9 @@ public:
 
     PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData);
 
+    // Where the next file dialog opens.
+    static QString startFolder();
+
 private slots:
     void showAt(const QPoint &position);
     void saveData();
@@ -30,6 +36,8 @@ private slots:
 
 private:
     void reportFailure(const QString &path, const QString &error);
+    // Runs the dialog from startFolder(); the chosen file, empty where none was chosen.
+    static QString chooseFile(QFileDialog &dialog);
 
     QwtPlot *m_plot;
     HasData m_hasData;

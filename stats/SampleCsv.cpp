@@ -2,6 +2,7 @@
 
 #include "OutputFile.h"
 
+#include "ElectronSearch.h"
 #include "SampleHistory.h"
 #include "SpeedSample.h"
 
@@ -25,6 +26,17 @@ bool saveWhole(const QString &path, QString *error, Write write)
     return false;
 }
 
+}
+
+QByteArray SampleCsv::traceHeader()
+{
+    return QByteArrayLiteral("time,x,y,vx,vy,speed\n");
+}
+
+QByteArray SampleCsv::traceLine(double time, const Electron &electron)
+{
+    return number(time) + ',' + number(electron.x) + ',' + number(electron.y) + ',' + number(electron.vx)
+        + ',' + number(electron.vy) + ',' + number(ElectronSearch::speedOf(electron)) + '\n';
 }
 
 QByteArray SampleCsv::samplesHeader()

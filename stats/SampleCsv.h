@@ -6,6 +6,7 @@
 
 class QIODevice;
 
+#include "Electron.h"
 #include "SampleRow.h"
 
 class SampleHistory;
@@ -16,6 +17,7 @@ class SpeedSample;
 // 17 significant digits (every double reads back exactly), whatever the locale.
 //   samples:    time,mean,min,max,rms,centre_collisions,wall_reflections
 //   histograms: time,lower,upper,count_0,...,count_29 (the bins of SpeedSample)
+//   traces:     time,x,y,vx,vy,speed (one electron, a line per step)
 class SampleCsv
 {
 public:
@@ -23,6 +25,8 @@ public:
     static QByteArray sampleLine(const SampleRow &row);
     static QByteArray histogramHeader();
     static QByteArray histogramLine(const SpeedSample &sample);
+    static QByteArray traceHeader();
+    static QByteArray traceLine(double time, const Electron &electron);
 
     // The header, then the lines.
     static void writeSamples(QIODevice &device, const SampleHistory &history);

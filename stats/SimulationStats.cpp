@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "ElectronSearch.h"
 #include "PlotExportMenu.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
@@ -43,6 +44,32 @@ void SimulationStats::simulationUpdated()
     lastUpdateTime = t;
 }
 
+int SimulationStats::stepsBeforeSample(double dt, int steps) const
+{
+    return SpeedSample::stepsUntilDue(simulation->time(), lastUpdateTime, 1.0, dt, steps);
+}
+
+void SimulationStats::setFollowedColour(const QColor &colour)
+{
+    distributionPlot->setFollowedColour(colour);
+}
+
+void SimulationStats::setFollowedElectron(int index)
+{
+    followed = simulation && index >= 0 && size_t(index) < simulation->electrons().size() ? index : -1;
+    distributionPlot->clearFollowed();
+    if (followed >= 0)
+        appendFollowedSpeed();
+    distributionPlot->showWholeRun();
+    distributionPlot->replot();
+}
+
+void SimulationStats::appendFollowedSpeed()
+{
+    const Electron &electron = simulation->electrons()[size_t(followed)];
+    distributionPlot->appendFollowed(QPointF(simulation->time(), ElectronSearch::speedOf(electron)));
+}
+
 void SimulationStats::showSample(const SpeedSample &sample)
 {
     const SampleRow &row = sample.row();
@@ -50,6 +77,9 @@ void SimulationStats::showSample(const SpeedSample &sample)
     latest = sample;
 
     distributionPlot->append(row);
+    if (followed >= 0)
+        appendFollowedSpeed();
+    distributionPlot->showWholeRun();
     distributionPlot->replot();
     distributionHistogram->showSample(sample);
     distributionHistogram->replot();
@@ -60,6 +90,7 @@ void SimulationStats::showSample(const SpeedSample &sample)
 void SimulationStats::simulationReset()
 {
     distributionPlot->clear();
+    followed = -1;
     distributionHistogram->clear();
     history.clear();
     latest.reset();

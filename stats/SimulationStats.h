@@ -33,18 +33,31 @@ public:
     SpeedDistributionPlot *spreadPlot() const { return distributionPlot; }
     SpeedDistributionHistogram *histogramPlot() const { return distributionHistogram; }
 
+    // How many of `steps` steps of dt the model may make in one call so that no sample is
+    // passed over: up to the step that makes the next one due.
+    int stepsBeforeSample(double dt, int steps) const;
+    // The colour of the followed electron's speed line.
+    void setFollowedColour(const QColor &colour);
+
+public slots:
+    // The followed electron's speed, drawn from now on across the band, at every sample;
+    // -1 takes the line away.
+    void setFollowedElectron(int index);
+
 private slots:
     void simulationUpdated();
     void simulationReset();
 
 private:
     void showSample(const SpeedSample &sample);
+    void appendFollowedSpeed();
     void addExportMenus();
 
     SpeedDistributionPlot *distributionPlot;
     SpeedDistributionHistogram *distributionHistogram;
     Simulation *simulation = nullptr;
     double lastUpdateTime = -2.0;
+    int followed = -1;
     SampleHistory history;
     std::optional<SpeedSample> latest;
 };

@@ -7,7 +7,9 @@ class QwtPlotHistogram;
 class HistogramDataSet;
 class SpeedSample;
 
-// The current electron speeds counted in the sample's bins; both axes follow the data.
+// The current electron speeds counted in the sample's bins; both axes follow the data. The
+// title spans the whole width, so that it keeps its lines however wide the count axis grows,
+// and the speed axis has no more labels than fit side by side.
 class SpeedDistributionHistogram : public QwtPlot
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
 private:
     void setUpAxes();
     void attachHistogram();
+    // After a change of the speeds' range; takes effect at the next replot.
+    void fitSpeedLabels();
 
     QwtPlotHistogram *histogram = nullptr;
     HistogramDataSet *histogramData = nullptr;

@@ -1,6 +1,7 @@
 #include "SpeedDistributionPlot.h"
 
 #include <QEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +35,8 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachGrid();
     attachRangeCurve();
     attachMeanCurve();
+    attachFollowedCurve();
+    resetScales();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
     plotLayout()->setSpacing(0);
@@ -45,7 +48,6 @@ void SpeedDistributionPlot::setUpAxes()
     fonts.setTitle(this, tr("Зависимость разброса скоростей от времени"));
     fonts.labelAxis(this, xBottom, tr("Время"));
     fonts.labelAxis(this, yLeft, tr("Скорость"));
-    resetScales();
 }
 
 void SpeedDistributionPlot::append(const SampleRow &row)
@@ -58,22 +60,54 @@ void SpeedDistributionPlot::clear()
 {
     meanSeries->clear();
     rangeSeries->clear();
+    followedSeries->clear();
+}
+
+void SpeedDistributionPlot::appendFollowed(const QPointF &speed)
+{
+    followedSeries->append(speed);
+}
+
+void SpeedDistributionPlot::clearFollowed()
+{
+    followedSeries->clear();
 }
 
 void SpeedDistributionPlot::resetScales()
 {
+    m_followingRun = true;
     setAxisScale(xBottom, 0.0, StartTime, 0.0);
     setAxisScale(yLeft, 0.0, StartSpeed, 0.0);
+    showWholeRun();
 }
 
-void SpeedDistributionPlot::showUpTo(double time, double highestSpeed)
+double SpeedDistributionPlot::timeAxisEnd(double t)
 {
-    setAxisScale(xBottom, 0.0, std::max(StartTime, time));
-    setAxisScale(yLeft, 0.0, std::max(StartSpeed, std::ceil(highestSpeed / 100.0) * 100.0));
+    if (!(t > StartTime))
+        return StartTime;
+    const double step = std::pow(10.0, std::floor(std::log10(t)));
+    return std::ceil(t / step) * step;
 }
 
+void SpeedDistributionPlot::showWholeRun()
+{
+    if (!m_followingRun || rangeSeries->size() == 0)
+        return;
+    const QRectF samples = rangeSeries->boundingRect();
+    setAxisScale(xBottom, 0.0, timeAxisEnd(samples.right()), 0.0);
+    setAxisScale(yLeft, 0.0, std::max(StartSpeed, std::ceil(samples.bottom() / 100.0) * 100.0), 0.0);
+}
+
+void SpeedDistributionPlot::stopFollowingRun()
+{
+    m_followingRun = false;
+}
+
+// A turn of the wheel zooms (the magnifier sees it first), a double click goes back.
 bool SpeedDistributionPlot::eventFilter(QObject *object, QEvent *event)
 {
+    if (object == canvas() && event->type() == QEvent::Wheel)
+        stopFollowingRun();
     if (object == canvas() && event->type() == QEvent::MouseButtonDblClick) {
         resetScales();
         replot();
@@ -110,10 +144,26 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
 }
 
+void SpeedDistributionPlot::attachFollowedCurve()
+{
+    followedSeries = new PointLogSeries;
+    followedCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("followed"));
+    followedCurve->setData(followedSeries);
+    followedCurve->attach(this);
+    followedCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
+    setFollowedColour(Qt::black);
+}
+
+void SpeedDistributionPlot::setFollowedColour(const QColor &colour)
+{
+    followedCurve->setPen(makePen(colour, 1.5));
+}
+
 void SpeedDistributionPlot::enableNavigation()
 {
     QwtPlotPanner *panner = new QwtPlotPanner(canvas());
     panner->setMouseButton(Qt::LeftButton);
+    connect(panner, &QwtPlotPanner::panned, this, &SpeedDistributionPlot::stopFollowingRun);
     QwtPlotMagnifier *magnifier = new QwtPlotMagnifier(canvas());
     magnifier->setMouseButton(Qt::NoButton);
 }

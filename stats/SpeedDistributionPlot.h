@@ -10,9 +10,11 @@ class IntervalLogSeries;
 struct SampleRow;
 
 // Electron speeds over model time: a band from the lowest to the highest
-// speed of each sample and a line through the mean speeds. Fixed scales;
-// the left button pans, the wheel zooms, a double click brings back the
-// start view (time 0 to 100, speed 0 to 300).
+// speed of each sample and a line through the mean speeds. The plot follows the run: the
+// start view (time 0 to 100, speed 0 to 300) grows to keep every sample in view, the time
+// axis in whole round steps (200, 300, ..., 1000, 2000, ...), the speed axis in hundreds.
+// The left button pans and the wheel zooms, which stops following; a double click brings
+// back the start view and following.
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
@@ -26,13 +28,21 @@ public:
 
     // Adds a sample's band and mean; they show at the next replot.
     void append(const SampleRow &row);
-    // Drops every sample.
+    // Drops every sample, the followed electron's speeds too.
     void clear();
-    // Back to the start view; takes effect at the next replot.
+    // One more speed of the followed electron, (model time, speed); the line in its colour.
+    void appendFollowed(const QPointF &speed);
+    void clearFollowed();
+    void setFollowedColour(const QColor &colour);
+
+    // Back to the start view and following; takes effect at the next replot.
     void resetScales();
-    // The start view widened to model time `time` and to highestSpeed, rounded up to a
-    // hundred, where the run goes beyond it; takes effect at the next replot.
-    void showUpTo(double time, double highestSpeed);
+    bool isFollowingRun() const { return m_followingRun; }
+    // While following, widens the axes to every sample; takes effect at the next replot.
+    void showWholeRun();
+    // The upper end of the time axis that keeps model time t in view: StartTime, or t rounded
+    // up to a whole multiple of the power of ten below it.
+    static double timeAxisEnd(double t);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -42,12 +52,17 @@ private:
     void attachGrid();
     void attachRangeCurve();
     void attachMeanCurve();
+    void attachFollowedCurve();
     void enableNavigation();
+    void stopFollowingRun();
 
     QwtPlotCurve *meanCurve = nullptr;
     QwtPlotIntervalCurve *rangeCurve = nullptr;
     PointLogSeries *meanSeries = nullptr;
     IntervalLogSeries *rangeSeries = nullptr;
+    QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
+    PointLogSeries *followedSeries = nullptr;
+    bool m_followingRun = true;
 };
 
 #endif // SPEEDDISTRIBUTIONPLOT_H

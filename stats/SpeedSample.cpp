@@ -39,6 +39,18 @@ bool SpeedSample::isDue(double time, double lastTime, double interval)
     return time - lastTime >= interval - HalfStep;
 }
 
+int SpeedSample::stepsUntilDue(double time, double lastTime, double interval, double dt, int most)
+{
+    int steps = 0;
+    while (steps < most) {
+        time = time + dt;
+        ++steps;
+        if (isDue(time, lastTime, interval))
+            break;
+    }
+    return steps;
+}
+
 void SpeedSample::summarise(const std::vector<Electron> &electrons, double *speeds)
 {
     double lowest = std::sqrt(speedSquaredOf(electrons.front()));

@@ -28,6 +28,9 @@ public:
     // Whether a sample is due at model time `time` when the last one was taken at
     // `lastTime`: once `interval` has passed, within half a tick.
     static bool isDue(double time, double lastTime, double interval);
+    // How many steps of dt from model time `time` (1 to most) make a sample due, the time
+    // summed step by step as the model sums it; most where none of them does.
+    static int stepsUntilDue(double time, double lastTime, double interval, double dt, int most);
     // The bin of value among BinCount equal bins from lower over span, or -1 for none (below
     // lower, or not a number). Rounding, or a value beyond the bins, ends in the top bin.
     static int binOf(double value, double lower, double span)

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -95,6 +96,9 @@ private slots:
     void init();
     void badInputTouchesNothing_data();
     void badInputTouchesNothing();
+    void inputAtTheBoundsRuns_data();
+    void inputAtTheBoundsRuns();
+    void documentedHeaders();
     void messagesInRussian_data();
     void messagesInRussian();
     void fullDiskKeepsTheOldFile_data();
@@ -108,8 +112,11 @@ private slots:
     void progressOnlyOnATerminal();
     void threadsGiveTheSameFiles_data();
     void threadsGiveTheSameFiles();
+    void threadsReachTheModel();
     void plotPicture_data();
     void plotPicture();
+    void traceOfOneElectron();
+    void pictureNumbersReadTheRussianWay();
 
 private:
     // Runs the command in the folder; its exit code. What it wrote to standard error is kept.
@@ -213,6 +220,11 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("plot of another kind") << QStringList{"--plot", "p.jpg"} << "--plot";
     QTest::newRow("two outputs in one file")
         << QStringList{"--output", "s.csv", "--histogram", "./s.csv"} << "--histogram";
+    QTest::newRow("trace of an electron beyond the last") << QStringList{"--trace", "10", "t.csv"} << "--trace";
+    QTest::newRow("trace of a negative electron") << QStringList{"--trace", "-1", "t.csv"} << "--trace";
+    QTest::newRow("trace without its file") << QStringList{"--trace", "3"} << "--trace";
+    QTest::newRow("trace into the samples' file") << QStringList{"--trace", "3", "old.csv"} << "--trace";
+    QTest::newRow("trace in a missing folder") << QStringList{"--trace", "3", "missing/t.csv"} << "--trace";
     QTest::newRow("two outputs in one file through a link") << QStringList{"--histogram", "link.csv"} << "--histogram";
     QTest::newRow("standard output twice")
         << QStringList{"--output", "-", "--histogram", "/dev/stdout"} << "--histogram";
@@ -402,6 +414,51 @@ void TestBatchCommand::signalKeepsTheOldFiles()
     QCOMPARE(snapshot(folder->path()), before);
 }
 
+// The accepted side of every bound that badInputTouchesNothing() tries from the other side.
+void TestBatchCommand::inputAtTheBoundsRuns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("grid 1 x 1") << QStringList{"--grid", "1x1"};
+    QTest::newRow("grid 1000 x 1000") << QStringList{"--grid", "1000x1000", "--electrons", "10"};
+    QTest::newRow("margins just apart") << QStringList{"--spacing", "30.200000000000003"};
+    QTest::newRow("points for discs") << QStringList{"--radius", "0", "--amplitude", "0", "--spacing", "0.20000000000000004"};
+    QTest::newRow("amplitude equal to the radius") << QStringList{"--radius", "4", "--amplitude", "4"};
+    QTest::newRow("a tick's flight as long as the box") << QStringList{"--speed", "38700"};
+    QTest::newRow("the fastest surface") << QStringList{"--frequency", "1200"};
+    QTest::newRow("one electron") << QStringList{"--electrons", "1"};
+    QTest::newRow("a day") << QStringList{"--grid", "1x1", "--electrons", "1", "--time", "86400", "--every", "86400"};
+    QTest::newRow("the shortest run") << QStringList{"--time", "1e-9", "--every", "1e-9"};
+    QTest::newRow("1024 threads") << QStringList{"--threads", "1024"};
+    QTest::newRow("magnitude 1e9")
+        << QStringList{"--grid", "1x1", "--radius", "1e8", "--amplitude", "0", "--spacing", "1e9", "--frequency", "-1e9"};
+}
+
+void TestBatchCommand::inputAtTheBoundsRuns()
+{
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, QStringList{"--quiet", "--output", "s.csv", "--electrons", "100", "--time", "0.1"}
+                                         + arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(ownLines(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(contentsOf("s.csv").count('\n') >= 2);
+}
+
+// The headers as the README documents them: a change shows here, not only in both programs.
+void TestBatchCommand::documentedHeaders()
+{
+    QCOMPARE(run({"--quiet", "--electrons", "10", "--time", "1", "--output", "s.csv", "--histogram", "h.csv"}), 0);
+    QCOMPARE(contentsOf("s.csv").split('\n').constFirst(),
+             QByteArray("time,mean,min,max,rms,centre_collisions,wall_reflections"));
+    QByteArray histogramHeader = "time,lower,upper";
+    for (int bin = 0; bin < 30; ++bin)
+        histogramHeader += ",count_" + QByteArray::number(bin);
+    QCOMPARE(contentsOf("h.csv").split('\n').constFirst(), histogramHeader);
+}
+
 void TestBatchCommand::progressOnlyOnATerminal_data()
 {
     QTest::addColumn<bool>("terminal");
@@ -449,6 +506,8 @@ void TestBatchCommand::threadsGiveTheSameFiles_data()
         << QStringList{"--grid", "24x20", "--spacing", "34.5", "--electrons", "10000", "--time", "10"} << "15";
     QTest::newRow("equal phases, 3 threads")
         << QStringList{"--phases", "equal", "--electrons", "3001", "--time", "10", "--every", "0.5"} << "3";
+    QTest::newRow("more threads than shares of the centres")
+        << QStringList{"--grid", "10x10", "--electrons", "3000", "--time", "12"} << "32";
 }
 
 void TestBatchCommand::threadsGiveTheSameFiles()
@@ -465,6 +524,27 @@ void TestBatchCommand::threadsGiveTheSameFiles()
     QVERIFY(samples.count('\n') > 10);
     QCOMPARE(contentsOf("s.csv"), samples);
     QCOMPARE(contentsOf("h.csv"), histograms);
+}
+
+// The threads of the step are the process' own threads beyond the first: three more for four.
+void TestBatchCommand::threadsReachTheModel()
+{
+    QMap<int, int> tasks;
+    for (int threads : {1, 4}) {
+        QProcess process;
+        process.setWorkingDirectory(folder->path());
+        process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "100000", "--time", "1000", "--threads",
+                                          QString::number(threads), "--output", "s.csv"});
+        QVERIFY(process.waitForStarted());
+        QTest::qWait(1000);
+        tasks[threads] = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
+                             .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 143);
+    }
+    QVERIFY(tasks[1] >= 1);
+    QCOMPARE(tasks[4] - tasks[1], 3);
 }
 
 void TestBatchCommand::plotPicture_data()
@@ -493,6 +573,57 @@ void TestBatchCommand::plotPicture()
         QCOMPARE(QImage::fromData(picture).size(), QSize(1280, 400));
     // Drawing the plots changes nothing in the samples.
     QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+}
+
+// A line at time 0 and after each step: the steps' times summed, a straight flight between
+// events at the speed of the line, and the samples the same as without the trace.
+void TestBatchCommand::traceOfOneElectron()
+{
+    const QStringList record{"--electrons", "500", "--time", "5", "--threads", "3", "--output"};
+    QCOMPARE(run(record + QStringList{"without.csv"}), 0);
+    QCOMPARE(run(record + QStringList{"with.csv", "--trace", "499", "t.csv"}), 0);
+    QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+
+    const QList<QByteArray> lines = contentsOf("t.csv").split('\n');
+    QCOMPARE(lines.first(), QByteArray("time,x,y,vx,vy,speed"));
+    QCOMPARE(lines.size(), 1 + 301 + 1);  // the header, the lines, nothing after the last "\n"
+    QCOMPARE(lines.last(), QByteArray());
+    double time = 0.0;
+    int speedChanges = 0;
+    QList<QByteArray> before = lines[1].split(',');
+    QCOMPARE(before.first(), QByteArray("0"));
+    QVERIFY(std::abs(before.last().toDouble() - 100.0) < 1e-12);
+    for (int i = 2; i < lines.size() - 1; ++i) {
+        const QList<QByteArray> now = lines[i].split(',');
+        QCOMPARE(now.size(), 6);
+        time = time + 1.0 / 60.0;
+        QCOMPARE(now[0].toDouble(), time);
+        QCOMPARE(now[5].toDouble(), std::hypot(now[3].toDouble(), now[4].toDouble()));
+        const double moved = std::hypot(now[1].toDouble() - before[1].toDouble(),
+                                        now[2].toDouble() - before[2].toDouble());
+        QVERIFY(moved <= std::max(now[5].toDouble(), before[5].toDouble()) / 60.0 + 1e-9);
+        speedChanges += now[5] != before[5] ? 1 : 0;
+        before = now;
+    }
+    QVERIFY(speedChanges > 0);
+}
+
+// Whatever the machine's locale, the axes write thousands as "1 000" with a no-break space.
+void TestBatchCommand::pictureNumbersReadTheRussianWay()
+{
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    environment.insert("LANG", "en_US.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.start(LORENTZ_GAS_BATCH, {"--electrons", "10000", "--time", "2", "--threads", "2", "--quiet",
+                                      "--output", "s.csv", "--plot", "p.svg"});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray picture = contentsOf("p.svg");
+    QVERIFY(picture.contains(">1\xc2\xa0" "000</text>"));
+    QVERIFY(!picture.contains(">1000</text>") && !picture.contains(">1,000</text>"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)

@@ -123,6 +123,8 @@ private slots:
     void titlePageArrangement_data();
     void titlePageArrangement();
     void authorsPage();
+    void authorsPageFitsTheScreen_data();
+    void authorsPageFitsTheScreen();
     void demonstrationFitsShortScreen();
     void exitEndsEventLoopWithZero();
 
@@ -529,6 +531,43 @@ void TestMainWindow::authorsPage()
             QVERIFY(card->x() > cardAt(i - 1)->geometry().right());
     }
     QVERIFY(cardAt(0)->y() > back->geometry().bottom());
+}
+
+void TestMainWindow::authorsPageFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// Every portrait whole, frame included, and every caption on the screen, in the program's font.
+void TestMainWindow::authorsPageFitsTheScreen()
+{
+    QFETCH(QSize, screen);
+
+    const QFont platformFont = QApplication::font();
+    installApplicationFont();
+    Window w;
+    QApplication::setFont(platformFont);
+    QVERIFY(w.show(screen));
+    w.button("btnAuthors")->click();
+    QCoreApplication::processEvents();
+    const QStringList portraits{"label_4", "label_6", "label_8", "label_10", "label_12"};
+    const QStringList captions{"label_5", "label_7", "label_9", "label_11", "label_13"};
+    for (int i = 0; i < 5; ++i) {
+        const auto *portrait = w.find<QLabel>(portraits[i]);
+        const auto *caption = w.find<QLabel>(captions[i]);
+        const QSize picture = portrait->pixmap(Qt::ReturnByValue).size();
+        QVERIFY2(portrait->contentsRect().height() >= picture.height(),
+                 qPrintable(QString("%1: %2 of %3 rows").arg(portraits[i]).arg(portrait->contentsRect().height())
+                                .arg(picture.height())));
+        const QRect captionOnWindow(caption->mapTo(&w.window, QPoint(0, 0)), caption->size());
+        QVERIFY2(w.window.rect().contains(captionOnWindow),
+                 qPrintable(QString("%1 at y %2..%3").arg(captions[i]).arg(captionOnWindow.top())
+                                .arg(captionOnWindow.bottom())));
+        QVERIFY(caption->height() >= caption->sizeHint().height());
+    }
 }
 
 // On a 1024 x 768 projector the taller authors page must not push the statistics off the screen.

@@ -67,6 +67,7 @@ void TestPackage::controlField_data()
     QTest::newRow("depends on Qt OpenGL") << "Depends" << "(^|, )libqt5opengl5 \\(>= [^)]+\\)";
     QTest::newRow("depends on Qwt") << "Depends" << "(^|, )libqwt-qt5-6 \\(>= [^)]+\\)";
     QTest::newRow("depends on the C library") << "Depends" << "(^|, )libc6 \\(>= [^)]+\\)";
+    QTest::newRow("depends on Qt's translations") << "Depends" << "(^|, )qttranslations5-l10n(,|$)";
     // The theory button needs an opener and a viewer that the linked libraries do not bring.
     QTest::newRow("recommends an opener") << "Recommends" << "(^|, )xdg-utils(,|$)";
     QTest::newRow("recommends a PDF viewer") << "Recommends" << "(^|, |\\| )pdf-viewer(,|$)";

@@ -1,6 +1,11 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QProcess>
@@ -8,7 +13,9 @@
 #include <QTemporaryDir>
 #include <qwt_plot_canvas.h>
 
+#include "PlotExportMenu.h"
 #include "Presentation.h"
+#include "QtTranslations.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
@@ -56,6 +63,7 @@ private slots:
     void pageSavesTheBatchFiles();
     void contextMenus_data();
     void contextMenus();
+    void dialogsInRussian();
 };
 
 void TestPageExport::pageSavesTheBatchFiles_data()
@@ -153,6 +161,103 @@ void TestPageExport::contextMenus()
     QVERIFY(target);
     const QString data = QStringLiteral("Сохранить данные…") + (hasData ? "" : " (off)");
     QCOMPARE(contextMenuOf(target), (QStringList{data, QStringLiteral("Сохранить изображение…")}));
+}
+
+// Waits for the next modal file dialog (or message box) and notes its title, its buttons' and
+// labels' texts and, for a file dialog, its folder; then gives it `answer`: a path to save to,
+// or nothing to cancel (a message box is closed).
+class DialogAnswer : public QObject
+{
+public:
+    explicit DialogAnswer(const QString &answer, bool messageBox = false)
+        : m_answer(answer)
+        , m_messageBox(messageBox)
+    {
+        startTimer(50);
+    }
+
+    QString title;
+    QStringList texts;
+    QString folder;
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || bool(qobject_cast<QMessageBox *>(modal)) != m_messageBox)
+            return;
+        killTimer(event->timerId());
+        title = modal->windowTitle();
+        for (const QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                texts.append(button->text());
+        }
+        for (const QLabel *label : modal->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                texts.append(label->text());
+        }
+        QFileDialog *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || m_answer.isEmpty()) {
+            modal->close();
+            return;
+        }
+        folder = dialog->directory().absolutePath();
+        // As typed: selectFile() leaves a name field that has the focus alone.
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(m_answer);
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible())  // refused: the test fails, but does not hang
+            dialog->reject();
+    }
+
+private:
+    QString m_answer;
+    bool m_messageBox;
+};
+
+// Qt's dialogs with Qt's Russian translations, as the program loads them: the file dialogs
+// open in the documents folder, then in the folder of the last file chosen.
+void TestPageExport::dialogsInRussian()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath("Documents") && QDir(home.path()).mkpath("runs"));
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QVERIFY(installRussianQtTranslations(*QCoreApplication::instance()));
+
+    Presentation page;
+    page.resize(1280, 1000);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.findChild<SimulationViewer *>("simViewer")->step();
+    QwtPlot *plot = page.findChild<SpeedDistributionPlot *>();
+    PlotExportMenu *menu = plot->findChild<PlotExportMenu *>();
+    QVERIFY(menu);
+
+    const QString saved = home.filePath("runs/first.csv");
+    DialogAnswer data(saved);
+    QVERIFY(QMetaObject::invokeMethod(menu, "saveData"));
+    QCOMPARE(data.title, QString("Сохранить данные"));
+    QCOMPARE(data.folder, QDir(home.filePath("Documents")).absolutePath());
+    QCOMPARE(data.texts, (QStringList{"&Сохранить", "Отмена", "Перейти к:", "&Имя файла:", "Типы файлов:"}));
+    QVERIFY(QFile::exists(saved));
+
+    DialogAnswer image(home.filePath("runs/first.png"));
+    QVERIFY(QMetaObject::invokeMethod(menu, "saveImage"));
+    QCOMPARE(image.title, QString("Сохранить изображение"));
+    QCOMPARE(image.folder, QDir(home.filePath("runs")).absolutePath());
+
+    QVERIFY(QFile::exists(home.filePath("runs/first.png")));
+
+    // A file that cannot be made (procfs takes none, not even from root): the message box
+    // says so, its button in Russian too.
+    DialogAnswer refused("/proc/lorentz-gas.csv");
+    DialogAnswer message(QString(), true);
+    QVERIFY(QMetaObject::invokeMethod(menu, "saveData"));
+    QCOMPARE(refused.folder, QDir(home.filePath("runs")).absolutePath());
+    QCOMPARE(message.title, QString("Файл не сохранён"));
+    QVERIFY2(message.texts.contains("Закрыть") && !message.texts.join(' ').contains("OK"),
+             qPrintable(message.texts.join(" | ")));
 }
 
 QTEST_MAIN(TestPageExport)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +14,11 @@
 #include <qwt_text_label.h>
 
 #include "ApplicationSetUp.h"
+#include "ModelFixtures.h"
+#include "Pace.h"
 #include "Presentation.h"
+#include "SampleCsv.h"
+#include "SampleHistory.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
 #include "SimulationViewer.h"
@@ -53,6 +58,11 @@ struct Page
     QComboBox *electrons = page.findChild<QComboBox *>("cbElectronCount");
     QComboBox *grid = page.findChild<QComboBox *>("cbIonCount");
     QSlider *distance = page.findChild<QSlider *>("slIonDistance");
+    QComboBox *pace = page.findChild<QComboBox *>("cbPace");
+    QPushButton *stepButton = page.findChild<QPushButton *>("btnStep");
+    QPushButton *fastest = page.findChild<QPushButton *>("btnFastest");
+    QLabel *time = page.findChild<QLabel *>("lblTime");
+    QLabel *meanSpeed = page.findChild<QLabel *>("lblMeanSpeed");
 
     bool show()
     {
@@ -88,6 +98,29 @@ struct Page
     size_t meanSamples() const
     {
         return plotItem<QwtPlotCurve>(QwtPlotItem::Rtti_PlotCurve)->dataSize();
+    }
+    // The followed electron's speed line: the curve drawn in the followed colour.
+    const QwtPlotCurve *followedCurve() const
+    {
+        for (QwtPlotItem *item : stats->findChildren<QwtPlot *>().first()->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            if (item->title().text() == "followed")
+                return static_cast<QwtPlotCurve *>(item);
+        }
+        return nullptr;
+    }
+    QByteArray samplesCsv() const
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        SampleCsv::writeSamples(buffer, stats->sampleHistory());
+        return buffer.data();
+    }
+    QByteArray electronsToLastBit() const
+    {
+        QByteArray all;
+        for (const Electron &e : model()->electrons())
+            all += fullPrecision(e) + '\n';
+        return all;
     }
     size_t rangeSamples() const
     {
@@ -136,6 +169,14 @@ private slots:
     void arrangement();
     void controlFonts_data();
     void controlFonts();
+    void pacesGiveTheSameBits_data();
+    void pacesGiveTheSameBits();
+    void paceTicks_data();
+    void paceTicks();
+    void stepButton();
+    void keys();
+    void readOuts();
+    void following();
 };
 
 void TestPresentation::startUpState()
@@ -463,6 +504,15 @@ void TestPresentation::arrangement()
     QVERIFY2(width <= room.width() && height <= room.height(),
              qPrintable(QString("%1x%2 needed, %3x%4 there").arg(width).arg(height)
                             .arg(room.width()).arg(room.height())));
+
+    // One line, at ten thousand in one bin as at ten electrons.
+    QVERIFY(room.height() < 2 * QFontMetrics(text.font()).lineSpacing());
+    const int titleHeight = title->height();
+    p.electrons->setCurrentIndex(0);
+    p.viewer->step();
+    QCoreApplication::processEvents();
+    QVERIFY(histogram->axisScaleDiv(QwtPlot::yLeft).upperBound() <= 10.0);
+    QCOMPARE(title->height(), titleHeight);
 }
 
 void TestPresentation::controlFonts_data()
@@ -498,6 +548,216 @@ void TestPresentation::controlFonts()
     }
     if (icon.isValid())
         QCOMPARE(qobject_cast<const QPushButton *>(control)->iconSize(), icon);
+}
+
+// Runs of "pace:ticks" parts ("6:30" is 30 ticks at x20), "step" for a click of "Шаг" and
+// "follow"/"unfollow" for the fastest electron; then the same number of steps at x1 must
+// give the same electrons, time and samples, bit for bit.
+void TestPresentation::pacesGiveTheSameBits_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<int>("electrons");  // index of cbElectronCount
+
+    QTest::newRow("x20") << "6:40" << 2;
+    QTest::newRow("x20, 10000 electrons on threads") << "6:12" << 3;
+    QTest::newRow("x1/4") << "0:250" << 2;
+    QTest::newRow("x1/2 x2 x5 x10") << "1:37 3:41 4:23 5:17" << 2;
+    QTest::newRow("x20 x1/4 x20 x1/2") << "6:7 0:9 6:5 1:5 6:3" << 1;
+    QTest::newRow("steps between paces") << "step step 6:3 step 0:3 step 4:13 step" << 2;
+    QTest::newRow("x10 with one followed") << "5:4 follow 5:10 unfollow 5:9" << 2;
+    QTest::newRow("x5 on threads, followed") << "follow 4:25 unfollow 4:12" << 3;
+}
+
+void TestPresentation::pacesGiveTheSameBits()
+{
+    QFETCH(QString, run);
+    QFETCH(int, electrons);
+
+    Page paced;
+    paced.electrons->setCurrentIndex(electrons);
+    for (const QString &part : run.split(' ')) {
+        if (part == "step") {
+            paced.stepButton->click();
+        } else if (part == "follow") {
+            paced.fastest->click();
+        } else if (part == "unfollow") {
+            QTest::keyClick(&paced.page, Qt::Key_Escape);
+        } else {
+            paced.pace->setCurrentIndex(part.section(':', 0, 0).toInt());
+            for (int tick = part.section(':', 1, 1).toInt(); tick > 0; --tick)
+                paced.viewer->step();
+        }
+    }
+    const int steps = qRound(paced.model()->time() * 60.0);
+    QVERIFY(steps > 60);
+
+    Page normal;
+    normal.electrons->setCurrentIndex(electrons);
+    for (int tick = 0; tick < steps; ++tick)
+        normal.viewer->step();
+    QCOMPARE(paced.model()->time(), normal.model()->time());
+    QCOMPARE(paced.model()->centreCollisions(), normal.model()->centreCollisions());
+    QCOMPARE(paced.samplesCsv(), normal.samplesCsv());
+    QVERIFY(paced.electronsToLastBit() == normal.electronsToLastBit());
+    QCOMPARE(paced.histogramTotal(), normal.histogramTotal());
+}
+
+// How many steps each pace makes over twelve ticks, the choices in order.
+void TestPresentation::paceTicks_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+
+    const QStringList texts{"×¼", "×½", "×1", "×2", "×5", "×10", "×20"};
+    const int steps[] = {3, 6, 12, 24, 60, 120, 240};
+    for (int i = 0; i < texts.size(); ++i)
+        QTest::newRow(qPrintable(texts[i])) << i << texts[i] << steps[i];
+}
+
+void TestPresentation::paceTicks()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, text);
+    QFETCH(int, steps);
+
+    Page p;
+    QCOMPARE(p.pace->count(), 7);
+    QCOMPARE(p.pace->currentIndex(), Pace::NormalChoice);
+    p.pace->setCurrentIndex(choice);
+    QCOMPARE(p.pace->currentText(), text);
+    QSignalSpy repaintsAsked(p.model(), &Simulation::advanced);
+    for (int tick = 0; tick < 12; ++tick)
+        p.viewer->step();
+    QCOMPARE(qRound(p.model()->time() * 60.0), steps);
+    // Samples at steps 1, 61, 121 and 181.
+    QCOMPARE(p.meanSamples(), size_t(steps >= 181 ? 4 : steps >= 121 ? 3 : steps >= 61 ? 2 : 1));
+}
+
+// "Шаг" makes exactly one step while the gas stands, and only then.
+void TestPresentation::stepButton()
+{
+    Page p;
+    QVERIFY(p.show());
+    QCOMPARE(p.stepButton->text(), QString("Шаг"));
+    QVERIFY(p.stepButton->isEnabled());
+    p.pace->setCurrentIndex(6);
+    QTest::mouseClick(p.stepButton, Qt::LeftButton);
+    QCOMPARE(p.model()->time(), Tick);
+    QCOMPARE(p.meanSamples(), size_t(1));
+    for (int i = 1; i < 60; ++i)
+        QTest::mouseClick(p.stepButton, Qt::LeftButton);
+    QCOMPARE(p.meanSamples(), size_t(1));
+    QTest::mouseClick(p.stepButton, Qt::LeftButton);  // step 61, a unit after the first sample
+    QCOMPARE(p.meanSamples(), size_t(2));
+
+    p.run->setChecked(true);
+    QVERIFY(!p.stepButton->isEnabled());
+    p.run->setChecked(false);
+    QVERIFY(p.stepButton->isEnabled());
+}
+
+void TestPresentation::keys()
+{
+    Page p;
+    QVERIFY(p.show());
+    p.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    p.pace->setFocus();
+
+    QTest::keyClick(&p.page, Qt::Key_Right);
+    QCOMPARE(p.model()->time(), Tick);
+    QTest::keyClick(&p.page, Qt::Key_Space);
+    QVERIFY(p.run->isChecked());
+    QVERIFY(p.timer()->isActive());
+    const double running = p.model()->time();
+    QTest::keyClick(&p.page, Qt::Key_Right);  // no step while running
+    QCOMPARE(p.model()->time(), running);
+    QTest::keyClick(&p.page, Qt::Key_Space);
+    QVERIFY(!p.run->isChecked());
+    QVERIFY(!p.timer()->isActive());
+
+    QTest::keyClick(&p.page, Qt::Key_Plus);
+    QCOMPARE(p.pace->currentText(), QString("×2"));
+    QCOMPARE(p.viewer->pace().steps, 2);
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(&p.page, Qt::Key_Plus);
+    QCOMPARE(p.pace->currentText(), QString("×20"));
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(&p.page, Qt::Key_Minus);
+    QCOMPARE(p.pace->currentText(), QString("×¼"));
+    QCOMPARE(p.viewer->pace().ticks, 4);
+
+    p.fastest->click();
+    QVERIFY(p.viewer->followedElectron() >= 0);
+    QTest::keyClick(&p.page, Qt::Key_Escape);
+    QCOMPARE(p.viewer->followedElectron(), -1);
+}
+
+void TestPresentation::readOuts()
+{
+    Page p;
+    QCOMPARE(p.time->text(), QString("t = 0,0"));
+    QCOMPARE(p.meanSpeed->text(), QString("⟨v⟩ = 100,0"));
+    p.pace->setCurrentIndex(6);
+    for (int tick = 0; tick < 10; ++tick)
+        p.viewer->step();
+    QCOMPARE(p.time->text(), QString("t = 3,3"));
+    double sum = 0.0;
+    for (const Electron &e : p.model()->electrons())
+        sum += speedOf(e);
+    const QString mean = QLocale(QLocale::Russian).toString(sum / 1000.0, 'f', 1);
+    QVERIFY(mean.contains(','));
+    QCOMPARE(p.meanSpeed->text(), "⟨v⟩ = " + mean);
+
+    p.grid->setCurrentIndex(0);
+    QCOMPARE(p.time->text(), QString("t = 0,0"));
+    QCOMPARE(p.meanSpeed->text(), QString("⟨v⟩ = 100,0"));
+}
+
+// The fastest electron followed: its speed at the choice and at every sample after it, as a
+// thin line over the band; stop and start keep it, Escape and a rebuild end it.
+void TestPresentation::following()
+{
+    Page p;
+    QVERIFY(p.show());
+    p.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    for (int tick = 0; tick < 130; ++tick)  // samples at steps 1, 61, 121
+        p.viewer->step();
+    p.fastest->click();
+    const int followed = p.viewer->followedElectron();
+    QVERIFY(followed >= 0);
+    double fastest = 0.0;
+    for (const Electron &e : p.model()->electrons())
+        fastest = std::max(fastest, speedOf(e));
+    QCOMPARE(speedOf(p.model()->electrons()[size_t(followed)]), fastest);
+    const QwtPlotCurve *line = p.followedCurve();
+    QVERIFY(line);
+    QCOMPARE(line->pen().color(), QColor(255, 160, 0));
+    QVERIFY(line->pen().widthF() < 2.0);
+    QCOMPARE(line->dataSize(), size_t(1));
+    QCOMPARE(line->sample(0), QPointF(p.model()->time(), fastest));
+
+    p.run->setChecked(true);
+    p.run->setChecked(false);
+    for (int tick = 0; tick < 120; ++tick)  // samples at steps 181 and 241
+        p.viewer->step();
+    QCOMPARE(p.viewer->followedElectron(), followed);
+    QCOMPARE(line->dataSize(), size_t(3));
+    QCOMPARE(qRound(line->sample(2).x() * 60.0), 241);
+    QCOMPARE(p.viewer->trail().size(), size_t(121));
+
+    QTest::keyClick(&p.page, Qt::Key_Escape);
+    QCOMPARE(p.viewer->followedElectron(), -1);
+    QCOMPARE(line->dataSize(), size_t(0));
+    QVERIFY(p.viewer->trail().empty());
+
+    p.fastest->click();
+    QCOMPARE(line->dataSize(), size_t(1));
+    p.distance->setValue(0);
+    QCOMPARE(p.viewer->followedElectron(), -1);
+    QCOMPARE(line->dataSize(), size_t(0));
 }
 
 QTEST_MAIN(TestPresentation)

@@ -31,6 +31,16 @@ Item *onlyItem(const QwtPlot *plot, int rtti)
     return items.size() == 1 ? static_cast<Item *>(items.first()) : nullptr;
 }
 
+// The mean line: of the spread plot's two curves, the one that is not the followed electron's.
+QwtPlotCurve *meanCurveOf(const QwtPlot *plot)
+{
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->title().text() == "mean")
+            return static_cast<QwtPlotCurve *>(item);
+    }
+    return nullptr;
+}
+
 // The panel under test, attached to a real model, seen through its plots' items.
 struct Panel
 {
@@ -44,7 +54,7 @@ struct Panel
     const SpeedDistributionHistogram *histogramPlot() const { return stats.histogramPlot(); }
     const QwtSeriesData<QPointF> *meanLog() const
     {
-        return onlyItem<QwtPlotCurve>(spreadPlot(), QwtPlotItem::Rtti_PlotCurve)->data();
+        return meanCurveOf(spreadPlot())->data();
     }
     const QwtSeriesData<QwtIntervalSample> *rangeLog() const
     {
@@ -137,6 +147,12 @@ private slots:
     void oneSamplePerUnitOverALongRun();
     void viewComesBack_data();
     void viewComesBack();
+    void speedLabelsStandApart_data();
+    void speedLabelsStandApart();
+    void timeAxisEnd_data();
+    void timeAxisEnd();
+    void axesFollowTheRun_data();
+    void axesFollowTheRun();
     void texts_data();
     void texts();
     void numbersReadTheRussianWay_data();
@@ -358,6 +374,134 @@ void TestSimulationStats::viewComesBack()
     QCOMPARE(panel.meanLog()->size(), size_t(rebuild ? 0 : 2));
 }
 
+void TestSimulationStats::speedLabelsStandApart_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<int>("samples");
+
+    QTest::newRow("100, equal") << 100.0 << 1;
+    QTest::newRow("100, spread") << 100.0 << 30;
+    QTest::newRow("1 000, equal") << 1000.0 << 1;
+    QTest::newRow("10 000, equal") << 10000.0 << 1;
+    QTest::newRow("12 345, spread") << 12345.0 << 3;
+    QTest::newRow("100 000, spread") << 100000.0 << 3;
+}
+
+// Each speed label ends at least a few pixels before the next begins, the histogram at its
+// width on the page, with the program's locale and its font.
+void TestSimulationStats::speedLabelsStandApart()
+{
+    QFETCH(double, speed);
+    QFETCH(int, samples);
+
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QFont platformFont = QApplication::font();
+    installApplicationFont();
+    SimulationParams fast = startUp;
+    fast.electronSpeed = speed;
+    fast.ionDistance = 34.5;
+    fast.electronCount = 200;
+    Panel panel(fast);
+    QApplication::setFont(platformFont);
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    panel.runUntilSamples(size_t(samples));
+    QwtPlot *histogram = panel.stats.findChildren<QwtPlot *>().last();
+    QCOMPARE(histogram->width(), 350);
+    QCoreApplication::processEvents();
+    const QwtScaleDraw *draw = histogram->axisScaleDraw(QwtPlot::xBottom);
+    const QList<double> ticks = histogram->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+    QVERIFY(ticks.size() >= 2);
+    const QFont font = histogram->axisFont(QwtPlot::xBottom);
+    for (int i = 1; i < ticks.size(); ++i) {
+        const QRect left = draw->boundingLabelRect(font, ticks[i - 1]);
+        const QRect right = draw->boundingLabelRect(font, ticks[i]);
+        QVERIFY2(left.right() + 3 < right.left(),
+                 qPrintable(QString("%1 and %2").arg(draw->label(ticks[i - 1]).text(), draw->label(ticks[i]).text())));
+    }
+    QLocale::setDefault(machine);
+}
+
+void TestSimulationStats::timeAxisEnd_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("end");
+
+    QTest::newRow("start") << 0.0 << 100.0;
+    QTest::newRow("100") << 100.0 << 100.0;
+    QTest::newRow("just past 100") << 100.02 << 200.0;
+    QTest::newRow("250") << 250.0 << 300.0;
+    QTest::newRow("300") << 300.0 << 300.0;
+    QTest::newRow("999") << 999.0 << 1000.0;
+    QTest::newRow("just past 1000") << 1000.5 << 2000.0;
+    QTest::newRow("12 345") << 12345.0 << 20000.0;
+}
+
+void TestSimulationStats::timeAxisEnd()
+{
+    QFETCH(double, time);
+    QFETCH(double, end);
+    QCOMPARE(SpeedDistributionPlot::timeAxisEnd(time), end);
+}
+
+void TestSimulationStats::axesFollowTheRun_data()
+{
+    QTest::addColumn<bool>("drag");  // else the wheel
+    QTest::addColumn<bool>("rebuild");  // else a double click
+
+    QTest::newRow("dragged, double click") << true << false;
+    QTest::newRow("zoomed, rebuilt") << false << true;
+}
+
+// At the smallest spacing the highest speed passes 300 within the first 100 units: both axes
+// grow to keep every sample in view, until a pan or a zoom; a double click or a rebuild
+// brings following back.
+void TestSimulationStats::axesFollowTheRun()
+{
+    QFETCH(bool, drag);
+    QFETCH(bool, rebuild);
+
+    SimulationParams dense = startUp;
+    dense.ionDistance = 34.5;
+    dense.electronCount = 300;
+    Panel panel(dense);
+    panel.stats.resize(1000, 220);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    const SpeedDistributionPlot *spread = panel.spreadPlot();
+    const auto timeAxis = [spread] { return spread->axisScaleDiv(QwtPlot::xBottom).interval(); };
+    const auto speedAxis = [spread] { return spread->axisScaleDiv(QwtPlot::yLeft).interval(); };
+    const auto highest = [&panel] { return panel.rangeLog()->boundingRect().bottom(); };
+
+    panel.runUntilSamples(100);
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 100.0));
+    QVERIFY(highest() > 300.0);
+    QCOMPARE(speedAxis(), QwtInterval(0.0, std::ceil(highest() / 100.0) * 100.0));
+    panel.runUntilSamples(102);
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 200.0));
+    QVERIFY(spread->isFollowingRun());
+
+    QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
+    drag ? dragAcross(canvas) : wheelOut(canvas);
+    QVERIFY(!spread->isFollowingRun());
+    const QwtInterval moved = timeAxis();
+    panel.runUntilSamples(202);  // past 200
+    QCOMPARE(timeAxis(), moved);
+
+    if (rebuild) {
+        panel.simulation.setParams(dense);
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 100.0));
+        QCOMPARE(speedAxis(), QwtInterval(0.0, 300.0));
+    } else {
+        QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 300.0));
+        QVERIFY(speedAxis().maxValue() >= highest());
+    }
+    QVERIFY(spread->isFollowingRun());
+}
+
 void TestSimulationStats::texts_data()
 {
     QTest::addColumn<bool>("histogram");
@@ -405,8 +549,12 @@ void TestSimulationStats::numbersReadTheRussianWay()
     QFETCH(double, value);
     QFETCH(QString, label);
 
+    // The programs' own set-up, as their main() makes it, puts the Russian locale in place.
     const QLocale machine;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QFont machineFont = QApplication::font();
+    QLocale::setDefault(QLocale::c());
+    setUpApplication();
+    QApplication::setFont(machineFont);
     Panel panel;
     for (const QwtPlot *plot : {static_cast<const QwtPlot *>(panel.spreadPlot()),
                                 static_cast<const QwtPlot *>(panel.histogramPlot())}) {
@@ -477,7 +625,7 @@ void TestSimulationStats::look()
 {
     Panel panel;
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    const auto *mean = onlyItem<QwtPlotCurve>(spread, QwtPlotItem::Rtti_PlotCurve);
+    const auto *mean = meanCurveOf(spread);
     const auto *band = onlyItem<QwtPlotIntervalCurve>(spread, QwtPlotItem::Rtti_PlotIntervalCurve);
     const auto *grid = onlyItem<QwtPlotGrid>(spread, QwtPlotItem::Rtti_PlotGrid);
     const auto *histogram =
@@ -530,7 +678,7 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     QFETCH(bool, pixelForPixel);
 
     SpeedDistributionPlot plot;
-    auto *mean = onlyItem<QwtPlotCurve>(&plot, QwtPlotItem::Rtti_PlotCurve);
+    auto *mean = meanCurveOf(&plot);
     auto *band = onlyItem<QwtPlotIntervalCurve>(&plot, QwtPlotItem::Rtti_PlotIntervalCurve);
     auto *meanLog = dynamic_cast<PointLogSeries *>(mean->data());
     auto *bandLog = dynamic_cast<IntervalLogSeries *>(band->data());

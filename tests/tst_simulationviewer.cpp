@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "ElectronSplat.h"
+#include "ModelFixtures.h"
+#include "Pace.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
 #include "UnitDisc.h"
@@ -156,6 +158,10 @@ private slots:
     void outlineOnFourSides();
     void repaintRequested_data();
     void repaintRequested();
+    void followedElectronAndTrail();
+    void clickPicksElectron();
+    void electronsAtLeastThreePixels_data();
+    void electronsAtLeastThreePixels();
 };
 
 void TestSimulationViewer::viewportKeepsAspect_data()
@@ -717,6 +723,128 @@ void TestSimulationViewer::repaintRequested()
     else
         viewer.step();
     QTRY_COMPARE(viewer.paints, 1);
+}
+
+// One electron among four small centres, followed: it is drawn opaque in its colour, and
+// its trail holds its place after every step, the last TrailTime of them, fading from the
+// oldest point to the newest.
+void TestSimulationViewer::followedElectronAndTrail()
+{
+    const QColor orange(255, 160, 0);
+    Simulation simulation(SimulationParams{200.0, 2, 2, 3.0, 1.0, 3.0, 1, 100.0, 1}, nullptr);
+    Simulation alone(simulation.params(), nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.setFollowedColour(orange);
+    QVERIFY(showAt(viewer, 400, 400));
+    QSignalSpy changed(&viewer, &SimulationViewer::followedElectronChanged);
+    viewer.setFollowedElectron(0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 0);
+    viewer.setPace(Pace{20, 1});
+    std::vector<QPointF> path;
+    for (int tick = 0; tick < 15; ++tick) {  // 300 steps, more than the trail's 180
+        viewer.step();
+        for (int i = 0; i < 20; ++i) {
+            alone.advance(Tick);
+            path.emplace_back(alone.electrons()[0].x, alone.electrons()[0].y);
+        }
+    }
+    const std::deque<QPointF> &trail = viewer.trail();
+    QCOMPARE(trail.size(), size_t(181));
+    QVERIFY(std::equal(trail.begin(), trail.end(), path.end() - 181));
+
+    const QImage frame = viewer.render();
+    const Electron &e = simulation.electrons()[0];
+    COMPARE_PIXEL(frame, e.x, e.y, orange);
+    // The trail's first pixels beside the newest and the oldest point: bright, then faint.
+    const QPointF newest = trail[trail.size() - 4];
+    const QPointF oldest = trail[3];
+    const QColor near = pixelAt(frame, newest.x(), newest.y());
+    const QColor far = pixelAt(frame, oldest.x(), oldest.y());
+    QVERIFY2(near.red() > 200 && far.red() < 60,
+             qPrintable(near.name() + " new, " + far.name() + " old"));
+
+    viewer.setFollowedElectron(-1);
+    QVERIFY(viewer.trail().empty());
+    QCOMPARE(changed.count(), 2);
+    COMPARE_PIXEL(viewer.render(), e.x, e.y, electronOnBlack);
+
+    viewer.setFollowedElectron(0);
+    simulation.setParams(simulation.params());  // a rebuild ends following
+    QCOMPARE(viewer.followedElectron(), -1);
+    viewer.setFollowedElectron(5);  // beyond the electrons
+    QCOMPARE(viewer.followedElectron(), -1);
+}
+
+// A click within a few pixels of an electron picks the nearest; one on empty space ends
+// following.
+void TestSimulationViewer::clickPicksElectron()
+{
+    Simulation simulation(grid(6, 5, 94.5, 10), nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, 567, 473));  // a pixel per unit
+    const Electron &e = simulation.electrons()[7];
+    const QPoint onIt(int(e.x), int(viewer.height() - e.y));
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, onIt + QPoint(3, -2));
+    QCOMPARE(viewer.followedElectron(), 7);
+    QTest::mouseClick(&viewer, Qt::RightButton, {}, QPoint(1, 1));
+    QCOMPARE(viewer.followedElectron(), 7);
+
+    QPoint empty;
+    for (int x = 0; x < viewer.width() && empty.isNull(); x += 5) {
+        for (int y = 0; y < viewer.height() && empty.isNull(); y += 5) {
+            if (distanceToElectrons(simulation, x, viewer.height() - y) > 20.0)
+                empty = QPoint(x, y);
+        }
+    }
+    QTest::mouseClick(&viewer, Qt::LeftButton, {}, empty);
+    QCOMPARE(viewer.followedElectron(), -1);
+}
+
+void TestSimulationViewer::electronsAtLeastThreePixels_data()
+{
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<int>("least");  // pixels across an electron's widest row
+    QTest::addColumn<int>("most");
+
+    QTest::newRow("largest box, small view") << 94.5 << QSize(560, 470) << 3 << 4;
+    QTest::newRow("natural size, 6 across as before") << 34.5 << QSize(828, 690) << 5 << 6;
+}
+
+// Twenty electrons, each at its own place between pixels, among small centres.
+void TestSimulationViewer::electronsAtLeastThreePixels()
+{
+    QFETCH(double, spacing);
+    QFETCH(QSize, widget);
+    QFETCH(int, least);
+    QFETCH(int, most);
+
+    Simulation simulation(SimulationParams{spacing, 24, 20, 1.0, 0.5, 3.0, 1, 100.0, 20}, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QVERIFY(showAt(viewer, widget.width(), widget.height()));
+    const QImage frame = viewer.render();
+    const double scale = double(widget.width()) / simulation.width();
+    for (const Electron &e : simulation.electrons()) {
+        const double margin = 8.0 / scale;
+        if (distanceToElectrons(simulation, e.x, e.y, &e) < margin || e.x < margin || e.y < margin
+            || e.x > simulation.width() - margin || e.y > simulation.height() - margin)
+            continue;
+        const int column = int(std::floor(e.x * scale));
+        const int row = frame.height() - 1 - int(std::floor(e.y * scale));
+        int widest = 0;
+        for (int y = row - 4; y <= row + 4; ++y) {
+            int lit = 0;
+            for (int x = column - 6; x <= column + 6; ++x)
+                lit += frame.pixelColor(x, y) == electronOnBlack ? 1 : 0;
+            widest = std::max(widest, lit);
+        }
+        QVERIFY2(widest >= least && widest <= most,
+                 qPrintable(QString("%1 pixels at (%2, %3)").arg(widest).arg(e.x).arg(e.y)));
+    }
 }
 
 QTEST_MAIN(TestSimulationViewer)

@@ -66,5 +66,6 @@ void MainWindow::sayTheoryNotShown(const QString &theory, bool viewerFound)
     const QString what = viewerFound ? tr("Программа просмотра PDF-документов не смогла открыть документ.")
                                      : tr("Не найдена программа для просмотра PDF-документов.");
     QMessageBox::warning(this, tr("Теоретические основы"),
-                         what + tr("\nОткройте документ сами: %1").arg(QDir::toNativeSeparators(theory)));
+                         what + tr("\nОткройте документ сами: %1").arg(QDir::toNativeSeparators(theory)),
+                         QMessageBox::Close);
 }

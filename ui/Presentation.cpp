@@ -1,9 +1,18 @@
 #include "Presentation.h"
 #include "ui_Presentation.h"
 
+#include <QShortcut>
+
+#include <algorithm>
+
+#include "ElectronSearch.h"
+#include "Pace.h"
 #include "Simulation.h"
 
 namespace {
+
+// Apart from the white electrons, the blue centres and the band's blue and green.
+const QColor followedColour(255, 160, 0);
 
 SimulationParams startUpParams()
 {
@@ -59,6 +68,13 @@ Presentation::Presentation(QWidget *parent)
             this, &Presentation::setIonCountValue);
     connect(ui->slIonDistance, &QSlider::valueChanged, this, &Presentation::setIonDistanceValue);
     connect(ui->btnBack, &QPushButton::clicked, this, &Presentation::backClicked);
+    connect(ui->btnStep, &QPushButton::clicked, ui->simViewer, &SimulationViewer::stepOnce);
+    connect(ui->btnRun, &QPushButton::toggled, ui->btnStep, &QPushButton::setDisabled);
+    connect(ui->simViewer, &SimulationViewer::stepped, this, &Presentation::showReadOuts);
+    connect(simulation, &Simulation::paramsChanged, this, &Presentation::showReadOuts);
+    setUpPace();
+    setUpFollowing();
+    addKeys();
 
     // Each of these changes its control's value and so rebuilds the model.
     ui->cbElectronCount->setCurrentIndex(2);
@@ -96,4 +112,70 @@ void Presentation::setIonDistanceValue(int val)
     SimulationParams params = simulation->params();
     params.ionDistance = (double(val) + 2.3) * (params.ionRadius + params.ionAmplitude);
     simulation->setParams(params);
+}
+
+void Presentation::setPaceValue(int val)
+{
+    const std::vector<Pace> &paces = Pace::choices();
+    ui->simViewer->setPace(paces[size_t(std::clamp(val, 0, int(paces.size()) - 1))]);
+}
+
+void Presentation::followFastest()
+{
+    ui->simViewer->setFollowedElectron(ElectronSearch::fastest(ui->simViewer->simulation()->electrons()));
+}
+
+// Model time and the mean speed in Russian number format: "t = 123,4", "⟨v⟩ = 145,2".
+void Presentation::showReadOuts()
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const Simulation *simulation = ui->simViewer->simulation();
+    ui->lblTime->setText(QStringLiteral("t = %1").arg(russian.toString(simulation->time(), 'f', 1)));
+    ui->lblMeanSpeed->setText(QStringLiteral("⟨v⟩ = %1").arg(
+        russian.toString(ElectronSearch::meanSpeed(simulation->electrons()), 'f', 1)));
+}
+
+// The choices from the slowest to the fastest, x1 chosen; a step and a tick are the same at x1.
+void Presentation::setUpPace()
+{
+    for (const Pace &pace : Pace::choices())
+        ui->cbPace->addItem(pace.text());
+    ui->cbPace->setCurrentIndex(Pace::NormalChoice);
+    connect(ui->cbPace, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Presentation::setPaceValue);
+    SimulationStats *stats = ui->simStats;
+    ui->simViewer->setStepLimit([stats](double dt, int steps) { return stats->stepsBeforeSample(dt, steps); });
+}
+
+void Presentation::setUpFollowing()
+{
+    ui->simViewer->setFollowedColour(followedColour);
+    ui->simStats->setFollowedColour(followedColour);
+    connect(ui->simViewer, &SimulationViewer::followedElectronChanged, ui->simStats,
+            &SimulationStats::setFollowedElectron);
+    connect(ui->btnFastest, &QPushButton::clicked, this, &Presentation::followFastest);
+}
+
+void Presentation::addKeys()
+{
+    const auto addKey = [this](const QKeySequence &key, auto action) {
+        QShortcut *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    addKey(Qt::Key_Space, [this] { ui->btnRun->toggle(); });
+    addKey(Qt::Key_Right, [this] {
+        if (ui->btnStep->isEnabled())
+            ui->btnStep->click();
+    });
+    for (const QKeySequence &faster : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                                       QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)})
+        addKey(faster, [this] { changePace(1); });
+    for (const QKeySequence &slower : {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)})
+        addKey(slower, [this] { changePace(-1); });
+    addKey(Qt::Key_Escape, [this] { ui->simViewer->setFollowedElectron(-1); });
+}
+
+void Presentation::changePace(int by)
+{
+    ui->cbPace->setCurrentIndex(std::clamp(ui->cbPace->currentIndex() + by, 0, ui->cbPace->count() - 1));
 }

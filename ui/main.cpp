@@ -6,6 +6,7 @@
 #include "ApplicationSetUp.h"
 #include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "QtTranslations.h"
 
 // Sources and forms are UTF-8, which tr() and the forms' translate() read as they are.
 int main(int argc, char **argv)
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplication();
+    installRussianQtTranslations(application);
 
     MainWindow window;
     // Where no window manager honours the full-screen request (a bare X server),

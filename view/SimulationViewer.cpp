@@ -1,11 +1,18 @@
 #include "SimulationViewer.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include "ElectronSearch.h"
 #include "Simulation.h"
 #include "UnitDisc.h"
 
@@ -13,6 +20,27 @@ namespace {
 
 const int stepIntervalMs = 16;
 const double electronRadius = 3.0;
+// The least size of an electron on screen, so that a projector shows it: a disc 4 pixels
+// across lights at least 3 of its middle row wherever its centre lies between pixels.
+const double leastElectronPixels = 4.0;
+// A click picks an electron this many pixels from it or nearer.
+const double pickReachPixels = 6.0;
+const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
+// Electron steps in one tick from which the model's threads pay for their meeting.
+const quint64 leastStepsForThreads = 50000;
+const int mostThreads = 4;
+
+// The cores this process may run on: on Linux those of its affinity mask (taskset, a
+// container's share), which QThread::idealThreadCount() does not look at.
+int usableCores()
+{
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+#endif
+    return QThread::idealThreadCount();
+}
 
 } // namespace
 
@@ -33,6 +61,7 @@ void SimulationViewer::setSimulation(Simulation *simulation)
     m_simulation = simulation;
     if (isValid())
         refitViewport();
+    chooseThreadCount();
     connect(m_simulation, &Simulation::paramsChanged, this, &SimulationViewer::simulationChanged);
 }
 
@@ -78,12 +107,105 @@ void SimulationViewer::run(bool enabled)
         timer->stop();
 }
 
+void SimulationViewer::setPace(const Pace &pace)
+{
+    m_pace = pace;
+    m_ticksWaited = 0;
+    chooseThreadCount();
+}
+
 void SimulationViewer::step()
 {
     if (!m_simulation)
         return;
-    m_simulation->advance(Simulation::Tick);
+    if (++m_ticksWaited < m_pace.ticks)
+        return;
+    m_ticksWaited = 0;
+    advanceSteps(m_pace.steps);
     update();
+    emit stepped();
+}
+
+void SimulationViewer::stepOnce()
+{
+    if (!m_simulation)
+        return;
+    advanceSteps(1);
+    update();
+    emit stepped();
+}
+
+// A followed electron gets a point of its trail after every step, so each step is a call of
+// its own then; otherwise the calls are as long as the step limit lets them be.
+void SimulationViewer::advanceSteps(int steps)
+{
+    while (steps > 0) {
+        int now = steps;
+        if (m_followed >= 0)
+            now = 1;
+        else if (m_stepLimit)
+            now = std::clamp(m_stepLimit(Simulation::Tick, steps), 1, steps);
+        m_simulation->advance(Simulation::Tick, now);
+        steps -= now;
+        if (m_followed >= 0)
+            extendTrail();
+    }
+}
+
+void SimulationViewer::extendTrail()
+{
+    const Electron &electron = m_simulation->electrons()[size_t(m_followed)];
+    m_trail.emplace_back(electron.x, electron.y);
+    while (m_trail.size() > size_t(trailSteps) + 1)
+        m_trail.pop_front();
+}
+
+void SimulationViewer::setFollowedElectron(int index)
+{
+    if (!m_simulation || index < 0 || size_t(index) >= m_simulation->electrons().size())
+        index = -1;
+    if (index == m_followed)
+        return;
+    m_followed = index;
+    m_trail.clear();
+    if (m_followed >= 0)
+        extendTrail();
+    update();
+    emit followedElectronChanged(m_followed);
+}
+
+int SimulationViewer::electronAt(const QPoint &position) const
+{
+    if (!m_simulation || m_viewport[2] <= 0 || m_viewport[3] <= 0)
+        return -1;
+    const QSize surface = surfaceSize();
+    const double ratio = devicePixelRatioF();
+    const double pixelX = position.x() * ratio - m_viewport[0];
+    const double pixelY = (surface.height() - position.y() * ratio) - m_viewport[1];
+    const double unitsPerPixel = m_simulation->width() / m_viewport[2];
+    return ElectronSearch::nearest(m_simulation->electrons(), pixelX * unitsPerPixel,
+                                   pixelY * m_simulation->height() / m_viewport[3],
+                                   pickReachPixels * ratio * unitsPerPixel);
+}
+
+void SimulationViewer::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGLWidget::mousePressEvent(event);
+        return;
+    }
+    setFollowedElectron(electronAt(event->pos()));
+}
+
+// The threads meet once a call; they pay where a tick moves many electrons many steps.
+void SimulationViewer::chooseThreadCount()
+{
+    if (!m_simulation)
+        return;
+    const quint64 work = quint64(m_simulation->electrons().size()) * quint64(m_pace.steps);
+    m_simulation->setThreadCount(work >= leastStepsForThreads
+                                     ? std::min(usableCores(), mostThreads)
+                                     : 1);
 }
 
 void SimulationViewer::setupViewport(int w, int h)
@@ -109,8 +231,11 @@ void SimulationViewer::setupViewport(int w, int h)
                             viewportWidth < w ? w - viewportWidth : w,
                             viewportWidth < w ? h : h - viewportHeight};
     std::copy(strip, strip + 4, m_strip);
-    m_electronSprites.setPixelDiameter(
-        static_cast<float>(2.0 * electronRadius * viewportWidth / m_simulation->width()));
+    const double pixelsPerUnit = viewportWidth / m_simulation->width();
+    m_electronRadius = viewportWidth > 0
+        ? std::max(electronRadius, 0.5 * leastElectronPixels / pixelsPerUnit)
+        : electronRadius;
+    m_electronSprites.setPixelDiameter(static_cast<float>(2.0 * m_electronRadius * pixelsPerUnit));
     m_electronImage.setSize(viewportWidth, viewportHeight, m_simulation->width(),
                             m_simulation->height());
     if (m_electronSprites.isCreated())
@@ -126,6 +251,8 @@ void SimulationViewer::simulationChanged()
 {
     if (isValid())
         refitViewport();
+    chooseThreadCount();
+    setFollowedElectron(-1);
     update();
 }
 
@@ -165,6 +292,8 @@ void SimulationViewer::paintGL()
     // electron blended over the outline gives, and the image of the box covers the box.
     drawElectrons();
     drawOutline(m_simulation->width(), m_simulation->height());
+    drawTrail();
+    drawFollowedElectron();
     drawCentres();
     clearStrip();
 }
@@ -205,7 +334,7 @@ SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() con
 {
     if (!m_simulation || m_simulation->width() <= 0.0)
         return ElectronDrawing::PointSprites;
-    const double diameter = 2.0 * electronRadius * m_viewport[2] / m_simulation->width();
+    const double diameter = 2.0 * m_electronRadius * m_viewport[2] / m_simulation->width();
     const double spritePixels =
         diameter * diameter * static_cast<double>(m_simulation->electrons().size());
     const double boxPixels = static_cast<double>(m_viewport[2]) * m_viewport[3];
@@ -256,17 +385,48 @@ void SimulationViewer::drawElectrons()
     switch (m_electronDrawing) {
     case ElectronDrawing::Discs:
         for (const Electron &electron : electrons)
-            drawDisc(electron.x, electron.y, electronRadius);
+            drawDisc(electron.x, electron.y, m_electronRadius);
         return;
     case ElectronDrawing::Image:
-        m_electronImage.draw(electrons, electronRadius);
+        m_electronImage.draw(electrons, m_electronRadius);
         return;
     case ElectronDrawing::PointSprites:
     case ElectronDrawing::TexturedQuads:
         break;
     }
-    m_electronSprites.draw(electrons, static_cast<float>(electronRadius),
+    m_electronSprites.draw(electrons, static_cast<float>(m_electronRadius),
                            m_electronDrawing == ElectronDrawing::PointSprites);
+}
+
+// From the oldest point, transparent, to the newest, in the followed electron's colour.
+void SimulationViewer::drawTrail()
+{
+    if (m_trail.size() < 2)
+        return;
+    glLineWidth(2.0f);
+    glBegin(GL_LINE_STRIP);
+    const double newest = double(m_trail.size() - 1);
+    for (size_t i = 0; i < m_trail.size(); ++i) {
+        glColor4d(m_followedColour.redF(), m_followedColour.greenF(), m_followedColour.blueF(),
+                  double(i) / newest);
+        glVertex2d(m_trail[i].x(), m_trail[i].y());
+    }
+    glEnd();
+    glLineWidth(1.0f);
+}
+
+// Opaque, and half as large again as the others, so that it stands out among them; a
+// textured quad, as the centres are drawn.
+void SimulationViewer::drawFollowedElectron()
+{
+    if (m_followed < 0)
+        return;
+    const Electron &electron = m_simulation->electrons()[size_t(m_followed)];
+    m_followedCorners.resize(8);
+    ElectronSprites::putQuad(m_followedCorners.data(), electron.x, electron.y,
+                             static_cast<GLfloat>(1.5 * m_electronRadius));
+    glColor3d(m_followedColour.redF(), m_followedColour.greenF(), m_followedColour.blueF());
+    m_electronSprites.drawQuads(m_followedCorners);
 }
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque

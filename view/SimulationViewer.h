@@ -2,19 +2,25 @@
 #define SIMULATIONVIEWER_H
 
 #include <QGLWidget>
+#include <QPointF>
 
+#include <deque>
+#include <functional>
 #include <optional>
 
 #include "ElectronImage.h"
 #include "ElectronSprites.h"
+#include "Pace.h"
 
 class QTimer;
 class Simulation;
 
-// OpenGL view of the Lorentz gas; keeps the box's aspect ratio and owns the timer
-// that advances the model by 1/60 of model time every 16 ms. Where no OpenGL context can
-// be made, it says so on standard error and in its own area, and the timer still drives
-// the model.
+// OpenGL view of the Lorentz gas; keeps the box's aspect ratio and owns the timer whose
+// 16 ms ticks advance the model in steps of 1/60 of model time, as many a tick as the pace
+// asks. One electron may be followed: a click on it (or setFollowedElectron) picks it, and
+// it is drawn in a colour of its own with its path over the last TrailTime units of model
+// time as a line that fades out. Where no OpenGL context can be made, it says so on
+// standard error and in its own area, and the timer still drives the model.
 class SimulationViewer : public QGLWidget
 {
     Q_OBJECT
@@ -40,13 +46,44 @@ public:
     ElectronDrawing electronDrawing() const { return m_electronDrawing; }
     void setElectronDrawing(ElectronDrawing drawing);
 
+    // How many of `steps` steps of dt the next call of the model's advance() may make (1 to
+    // steps), so that whoever watches advanced() sees the model after every step it needs;
+    // without a limit a tick's steps go in one call. Steps are the same bit for bit however
+    // they are split.
+    using StepLimit = std::function<int(double dt, int steps)>;
+    void setStepLimit(StepLimit limit) { m_stepLimit = std::move(limit); }
+
+    // x1 (a step every tick) at construction.
+    const Pace &pace() const { return m_pace; }
+    void setPace(const Pace &pace);
+
+    static constexpr double TrailTime = 3.0;
+    // The index of the followed electron, -1 for none; every rebuild of the model ends it.
+    int followedElectron() const { return m_followed; }
+    // Its positions after each step since it was picked, the last TrailTime of them, oldest first.
+    const std::deque<QPointF> &trail() const { return m_trail; }
+    void setFollowedColour(const QColor &colour) { m_followedColour = colour; }
+    // The electron drawn nearest to a point of the widget (logical pixels), within a few
+    // pixels; -1 where there is none.
+    int electronAt(const QPoint &position) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int w) const override;
 
 public slots:
     void run(bool enabled);
+    // One tick: the pace's steps, or none while a slow pace waits for its tick.
     void step();
+    // Exactly one step, whatever the pace.
+    void stepOnce();
+    // -1, or an index beyond the electrons, ends following.
+    void setFollowedElectron(int index);
+
+signals:
+    void followedElectronChanged(int index);
+    // After the steps of a tick, or of stepOnce(); not for a tick that made none.
+    void stepped();
 
 private slots:
     void setupViewport(int w, int h);
@@ -57,6 +94,8 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
     void paintEvent(QPaintEvent *event) override;
+    // A left click picks the electron under it, or ends following on empty space.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // The sentence shown in place of the gas where there is no OpenGL.
@@ -64,11 +103,16 @@ private:
     // Size of the GL surface in device pixels, the size resizeGL() is given.
     QSize surfaceSize() const;
     void refitViewport();
+    void advanceSteps(int steps);
+    void extendTrail();
+    void chooseThreadCount();
     ElectronDrawing cheaperElectronDrawing() const;
     void chooseElectronDrawing();
     void showWithoutOpenGL();
     void drawOutline(double width, double height);
     void drawElectrons();
+    void drawTrail();
+    void drawFollowedElectron();
     void drawCentres();
     static void setClearColour(const QColor &colour);
     void clearStrip();
@@ -94,6 +138,15 @@ private:
     GLint m_strip[4] = {0, 0, 0, 0};
     // The palette's window colour when the context was set up.
     QColor m_clearColour;
+    // Model units: 3, or more where that would be under 3 pixels across.
+    double m_electronRadius = 3.0;
+    Pace m_pace = Pace::choices()[Pace::NormalChoice];
+    int m_ticksWaited = 0;  // ticks since the last step at a slow pace
+    StepLimit m_stepLimit;
+    int m_followed = -1;
+    std::deque<QPointF> m_trail;
+    QColor m_followedColour = Qt::black;
+    std::vector<GLfloat> m_followedCorners;  // its quad, kept between frames
 };
 
 #endif // SIMULATIONVIEWER_H
