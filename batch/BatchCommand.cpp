@@ -1,5 +1,6 @@
 #include "BatchCommand.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
+#include "BuildVersion.h"
 #include "BatchRun.h"
 #include "OutputFile.h"
 #include "PlotPicture.h"
@@ -47,9 +49,11 @@ void dropDiagnostics(QtMsgType type, const QMessageLogContext &context, const QS
         qt_message_output(type, context, message);
 }
 
-// The spread plot has followed the run, so it shows every sample.
-bool writePicture(SimulationStats &panel, OutputFile &file)
+// The spread plot has followed the run, so it shows every sample; the theory's estimates
+// where they are asked for.
+bool writePicture(SimulationStats &panel, const BatchOptions &options, OutputFile &file)
 {
+    panel.spreadPlot()->theoryAction()->setChecked(options.theory);
     PlotPicture picture;
     picture.setHeight(PictureHeight);
     picture.addPlot(panel.spreadPlot(), SpreadPlotWidth);
@@ -122,6 +126,9 @@ int BatchCommand::main(int argc, char **argv)
     case BatchCommandLine::Help:
         std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
         return Done;
+    case BatchCommandLine::Version:
+        std::fputs("lorentz-gas-batch " LORENTZ_VERSION "\n", stdout);
+        return Done;
     case BatchCommandLine::Error:
         printLine(stderr, commandLine.error());
         return BadInput;
@@ -159,7 +166,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     OutputFile *const histogram = outputs.histogram.file.get();
     OutputFile *const plot = outputs.plot.file.get();
 
-    BatchRun run(options.params, options.time, options.every, options.threads);
+    BatchRun run(options);
     std::unique_ptr<SimulationStats> panel;
     if (plot) {
         panel = std::make_unique<SimulationStats>();
@@ -179,7 +186,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
         writeTrace();
     }
     const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
-    ProgressLine progress(stderr, progressShown, run.stepCount(), Simulation::Tick);
+    ProgressLine progress(stderr, progressShown, run.stepCount(), run.step());
     run.run(
         [&](const SpeedSample &sample) {
             samples.write(SampleCsv::sampleLine(sample.row()));
@@ -195,7 +202,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     progress.finish();
 
     // A picture that fails for its file is reported by commit(), one that fails otherwise here.
-    const bool drawn = !plot || writePicture(*panel, *plot);
+    const bool drawn = !plot || writePicture(*panel, options, *plot);
     if (!drawn && plot->flush()) {
         printLine(stderr, QStringLiteral("--plot: изображение не удалось построить"));
         outputs.plot.file.reset();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <unistd.h>
 
+#include "BatchRun.h"
 #include "Electron.h"
 #include "ElectronStep.h"
 #include "OutputFile.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int MaxGridSide = 1000;
 constexpr int MaxThreads = 1024;
+constexpr int MaxStepsPerUnit = 100000;
 constexpr double MaxTime = 86400.0;  // a day of model time
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
 constexpr double MostMarginsPerTick = 1000.0;
@@ -47,20 +49,23 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
-    addOption({"time"}, "T", "100",
-              QStringLiteral("единиц модельного времени счёта, шагами по 1/%1, не больше %2")
-                  .arg(std::lround(1.0 / Simulation::Tick))
-                  .arg(MaxTime));
+    addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
+    addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
+    addOption({"time"}, "T", "100", QStringLiteral("единиц модельного времени счёта, не больше %1").arg(MaxTime));
+    addOption({"steps-per-unit"}, "S", QString::number(BatchRun::pageStepsPerUnit()),
+              QStringLiteral("шагов на единицу модельного времени, от 1 до %1").arg(MaxStepsPerUnit));
     addOption({"every"}, "K", "1", "единиц модельного времени между замерами");
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
     addOption({"plot"}, "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
+    addOption({"theory"}, QString(), QString(), "на рисунке --plot и оценки теории: средняя и среднеквадратичная скорость");
     addOption({"trace"}, "N FILE", QString(),
               "CSV пути электрона N (счёт с 0): time,x,y,vx,vy,speed на каждом шаге", "не пишется");
     const QString cores = QString::number(QThread::idealThreadCount());
     addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
+    addOption({"version"}, QString(), QString(), "версия программы");
 }
 
 void BatchCommandLine::addOption(const QStringList &names, const QString &valueName, const QString &defaultValue,
@@ -93,8 +98,9 @@ QString BatchCommandLine::helpText() const
         "Считает двумерный газ Лоренца без окна и записывает замеры скоростей электронов.\n"
         "Газ строится так же, как на странице демонстрации при запуске программы, затем,\n"
         "если параметры отличаются от начальных, ещё раз с заданными; поэтому с параметрами\n"
-        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. Первый замер\n"
-        "делается после первого шага, следующие — каждые K единиц модельного времени.\n\n"
+        "по умолчанию замеры совпадают с первым запуском демонстрации бит в бит. С --seed газ\n"
+        "строится один раз, из генератора, начатого с N. Первый замер делается после первого\n"
+        "шага, следующие — каждые K единиц модельного времени, последний — в конце счёта.\n\n"
         "Параметры:\n");
     for (int i = 0; i < m_optionList.size(); ++i) {
         const Option &entry = m_optionList[i];
@@ -128,7 +134,9 @@ BatchCommandLine::Outcome BatchCommandLine::parse(const QStringList &arguments)
         return Error;
     if (m_parser.isSet("help"))
         return Help;
-    if (readModel() && readRun() && readFiles())
+    if (m_parser.isSet("version"))
+        return Version;
+    if (readSteps() && readModel() && readRun() && readFiles())
         return Run;
     return Error;
 }
@@ -231,7 +239,11 @@ bool BatchCommandLine::readModel()
     if (phases != QLatin1String("shuffled") && phases != QLatin1String("equal"))
         return fail("phases", "shuffled или equal", phases);
     params.phaseMode = phases == QLatin1String("shuffled") ? 1 : 0;
-    return readGrid() && readLengths() && readElectrons();
+    const QString kick = m_parser.value("kick");
+    if (kick != QLatin1String("amplitude") && kick != QLatin1String("wall"))
+        return fail("kick", "amplitude или wall", kick);
+    m_options.kick = kick == QLatin1String("wall") ? KickRule::ElasticWall : KickRule::Amplitude;
+    return readGrid() && readLengths() && readElectrons() && readSeed();
 }
 
 bool BatchCommandLine::readGrid()
@@ -284,22 +296,24 @@ bool BatchCommandLine::readLengths()
         return false;
     // A disc's surface that sweeps over many contact margins in one tick catches an electron
     // again after every one; the model's tick allows a thousand.
-    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / Simulation::Tick;
+    const double step = 1.0 / m_options.stepsPerUnit;
+    const QString perStep = QStringLiteral("за шаг 1/%1").arg(m_options.stepsPerUnit);
+    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / step;
     if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
         return fail("frequency",
                     QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
-                                   "проходит за шаг 1/60 не больше %2 зазоров 0.1")
-                        .arg(number(fastestSurface / params.ionAmplitude), number(MostMarginsPerTick)),
+                                   "проходит %2 не больше %3 зазоров 0.1")
+                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick)),
                     m_parser.value("frequency"));
     if (!readNumber("speed", &params.electronSpeed))
         return false;
     const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;
-    const double fastest = box / Simulation::Tick;
+    const double fastest = box / step;
     if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest))
         return fail("speed",
-                    QStringLiteral("число больше 0 и не больше %1: за шаг 1/60 электрон пролетает не больше "
-                                   "коробки (%2)")
-                        .arg(number(fastest), number(box)),
+                    QStringLiteral("число больше 0 и не больше %1: %2 электрон пролетает не больше "
+                                   "коробки (%3)")
+                        .arg(number(fastest), perStep, number(box)),
                     m_parser.value("speed"));
     return true;
 }
@@ -314,6 +328,30 @@ bool BatchCommandLine::readElectrons()
     if (!readInteger("electrons", 1, qint64(limit), accepts, &count))
         return false;
     m_options.params.electronCount = quint32(count);
+    return true;
+}
+
+bool BatchCommandLine::readSeed()
+{
+    m_options.seed.reset();
+    if (!m_parser.isSet("seed"))
+        return true;
+    const qint64 highest = std::numeric_limits<quint32>::max();
+    qint64 seed = 0;
+    if (!readInteger("seed", 0, highest, QStringLiteral("целое число от 0 до %1").arg(highest), &seed))
+        return false;
+    m_options.seed = quint32(seed);
+    return true;
+}
+
+// First of all: the step bounds the speeds of the record.
+bool BatchCommandLine::readSteps()
+{
+    qint64 stepsPerUnit = 0;
+    if (!readInteger("steps-per-unit", 1, MaxStepsPerUnit,
+                     QStringLiteral("целое число от 1 до %1").arg(MaxStepsPerUnit), &stepsPerUnit))
+        return false;
+    m_options.stepsPerUnit = int(stepsPerUnit);
     return true;
 }
 
@@ -345,6 +383,9 @@ bool BatchCommandLine::readFiles()
     PlotPicture::Format format;
     if (m_parser.isSet("plot") && !PlotPicture::formatOf(m_options.plot, &format))
         return fail("plot", "файл .png, .svg или .pdf", m_options.plot);
+    m_options.theory = m_parser.isSet("theory");
+    if (m_options.theory && !m_parser.isSet("plot"))
+        return fail("theory", "вместе с --plot: оценки рисуются на рисунке графиков");
     if (m_parser.isSet("histogram") && m_options.histogram.isEmpty())
         return fail("histogram", "имя файла", m_options.histogram);
     if (!readTrace())

@@ -11,7 +11,7 @@
 class BatchCommandLine
 {
 public:
-    enum Outcome { Run, Help, Error };
+    enum Outcome { Run, Help, Version, Error };
 
     // memoryBytes: the machine's memory, which bounds the number of electrons.
     explicit BatchCommandLine(quint64 memoryBytes = physicalMemory());
@@ -44,6 +44,8 @@ private:
     bool readGrid();
     bool readLengths();
     bool readElectrons();
+    bool readSeed();
+    bool readSteps();
     bool readRun();
     bool readFiles();
     bool readTrace();

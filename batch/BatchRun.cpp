@@ -19,35 +19,45 @@ bool sameRecord(const SimulationParams &a, const SimulationParams &b)
 
 }
 
-BatchRun::BatchRun(const SimulationParams &params, double time, double every, int threads)
+BatchRun::BatchRun(const BatchOptions &options)
     : m_simulation(PageStartUp::records().constFirst(), nullptr)
-    , m_stepCount(qMax(qint64(1), qint64(std::llround(time / Simulation::Tick))))
-    , m_every(every)
+    , m_step(1.0 / double(options.stepsPerUnit))
+    , m_stepsPerUnit(options.stepsPerUnit)
+    , m_stepCount(qMax(qint64(1), qint64(std::llround(options.time / m_step))))
+    , m_every(options.every)
 {
-    const QVector<SimulationParams> records = PageStartUp::records();
-    for (int i = 1; i < records.size(); ++i)
-        m_simulation.setParams(records[i]);
-    if (!sameRecord(params, records.constLast()))
-        m_simulation.setParams(params);
-    m_simulation.setThreadCount(threads);
+    if (options.seed) {
+        m_simulation.reseed(*options.seed);
+        m_simulation.setParams(options.params);
+    } else {
+        const QVector<SimulationParams> records = PageStartUp::records();
+        for (int i = 1; i < records.size(); ++i)
+            m_simulation.setParams(records[i]);
+        if (!sameRecord(options.params, records.constLast()))
+            m_simulation.setParams(options.params);
+    }
+    m_simulation.setKickRule(options.kick);
+    m_simulation.setThreadCount(options.threads);
 }
 
 // The steps up to the next sample are made in one call, so that the threads meet once for
 // them. A call makes at most one unit of model time, so that the progress line moves on.
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
 {
-    const qint64 mostStepsAtOnce = m_stepByStep ? 1 : 60;
+    const qint64 mostStepsAtOnce = m_stepByStep ? 1 : m_stepsPerUnit;
     double lastSampleTime = -std::numeric_limits<double>::infinity();
     for (qint64 done = 0; done < m_stepCount;) {
         const int most = int(std::min(mostStepsAtOnce, m_stepCount - done));
-        const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, Simulation::Tick, most);
-        m_simulation.advance(Simulation::Tick, steps);
+        const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, m_step, most);
+        m_simulation.advance(m_step, steps);
         done += steps;
-        if (SpeedSample::isDue(m_simulation.time(), lastSampleTime, m_every)) {
+        if (SpeedSample::isDue(m_simulation.time(), lastSampleTime, m_every, m_step)) {
             sampleTaken(SpeedSample::of(m_simulation));
             lastSampleTime = m_simulation.time();
         }
         if (stepped)
             stepped(done);
     }
+    if (lastSampleTime != m_simulation.time())
+        sampleTaken(SpeedSample::of(m_simulation));
 }

@@ -11,15 +11,28 @@
 
 namespace {
 
+// A run of the record with the page's steps and a sample a unit of model time.
+BatchOptions runOptions(const SimulationParams &params, double time, int threads)
+{
+    BatchOptions options{};
+    options.params = params;
+    options.time = time;
+    options.every = 1.0;
+    options.stepsPerUnit = BatchRun::pageStepsPerUnit();
+    options.threads = threads;
+    return options;
+}
+
 // The batch command's run at its defaults with 100 000 electrons for 100 units of model time,
 // samples included; arg: threads. One iteration is one whole run, timed by the wall clock.
 void batchRun(benchmark::State &state)
 {
-    SimulationParams params{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
+    const BatchOptions options =
+        runOptions(SimulationParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000}, 100.0, int(state.range(0)));
     quint64 samples = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BatchRun run(params, 100.0, 1.0, int(state.range(0)));
+        BatchRun run(options);
         state.ResumeTiming();
         run.run([&samples](const SpeedSample &) { ++samples; });
     }
@@ -29,7 +42,7 @@ void batchRun(benchmark::State &state)
 // Seconds on the wall clock of one run of 20 units of model time, set-up apart.
 double runSeconds(const SimulationParams &params, int threads)
 {
-    BatchRun run(params, 20.0, 1.0, threads);
+    BatchRun run(runOptions(params, 20.0, threads));
     const auto start = std::chrono::steady_clock::now();
     run.run([](const SpeedSample &) {});
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

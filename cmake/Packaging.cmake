@@ -3,15 +3,20 @@
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lorentz-gas)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Lorentz gas developers <lorentz-gas@localhost>")
+# The version tells builds of two commits apart (cmake/BuildVersion.cmake); the maintainer is
+# set at configure time (-DLORENTZ_PACKAGE_MAINTAINER="Name <address>").
+set(CPACK_PACKAGE_VERSION ${LORENTZ_VERSION})
+set(CPACK_PACKAGE_CONTACT ${LORENTZ_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Interactive demonstration of the two-dimensional Lorentz gas")
+# Lines of at most 80 characters, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "A teaching demonstration for a course in statistical physics: point electrons fly in a box\n"
-    "and scatter at a grid of force centres whose radii pulsate in time, so that their speeds,\n"
-    "equal at the start, spread out. An OpenGL view animates the gas; live plots show the band\n"
-    "of speeds over time and a histogram of the current speeds. Russian interface, full screen,\n"
-    "with a menu entry and the theory behind it as a PDF document.")
+    "A teaching demonstration for a course in statistical physics: point electrons\n"
+    "fly in a box and scatter at a grid of force centres whose radii pulsate in\n"
+    "time, so that their speeds, equal at the start, spread out. An OpenGL view\n"
+    "animates the gas; live plots show the band of speeds over time and a histogram\n"
+    "of the current speeds. Russian interface, full screen, with a menu entry and\n"
+    "the theory behind it as a PDF document; lorentz-gas-batch runs the gas without\n"
+    "a window.")
 
 # The install runs with prefix /usr into a staging folder (DESTDIR), as a system install
 # would, so the menu entry written at install time names /usr.
@@ -23,10 +28,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own dialogs in Russian: Qt's translations, which no linked library brings.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
-# What the theory button and the forms' "Arial" want beyond the linked libraries: an opener
-# and a PDF viewer for the document, and the metric-compatible fonts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, fonts-liberation")
+# The faces that the program names (DejaVu Sans, and Liberation Sans for the forms' "Arial")
+# and Qt's translations for its own dialogs in Russian, which no linked library brings; and
+# what the theory button wants, an opener and a viewer, with a session bus for qpdfview where
+# the X session has none.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation, qttranslations5-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, dbus-x11")
 
 include(CPack)

@@ -1,8 +1,9 @@
 #include "DiscsAtStart.h"
 
+#include "PulsatingRadius.h"
+
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 
 DiscsAtStart::DiscsAtStart(const SimulationParams &params, const std::vector<Ion> &ions)
     : m_ions(ions)
@@ -13,7 +14,7 @@ DiscsAtStart::DiscsAtStart(const SimulationParams &params, const std::vector<Ion
     }
     m_limits.reserve(ions.size());
     for (const Ion &ion : ions) {
-        const double r0 = params.ionRadius + params.ionAmplitude * std::sin(ion.phase);
+        const double r0 = radiusAt(params, ion.phase, 0.0);
         m_limits.push_back(r0 * r0 + DBL_EPSILON);
     }
     if (!m_limits.empty())

@@ -1,7 +1,7 @@
 #ifndef ION_H
 #define ION_H
 
-// One fixed force centre; its radius pulsates as R0 + A sin(omega t + phase).
+// One fixed force centre; its radius pulsates by the law in PulsatingRadius.h.
 struct Ion
 {
     double x;      // position, length

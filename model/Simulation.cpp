@@ -1,6 +1,7 @@
 #include "Simulation.h"
 
 #include "DiscsAtStart.h"
+#include "PulsatingRadius.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ Simulation::~Simulation() = default;
 
 double Simulation::radiusAt(const Ion &ion, double t) const
 {
-    return m_params.ionRadius + m_params.ionAmplitude * std::sin(m_params.ionFrequency * t + ion.phase);
+    return ::radiusAt(m_params, ion.phase, t);
 }
 
 void Simulation::setParams(const SimulationParams &params)
@@ -124,6 +125,12 @@ void Simulation::advance(double dt, int steps)
         done += preparation;
     }
     emit advanced();
+}
+
+void Simulation::setKickRule(KickRule rule)
+{
+    m_kickRule = rule;
+    m_step.setKickRule(rule);
 }
 
 void Simulation::setThreadCount(int n)

@@ -9,6 +9,7 @@
 #include "ElectronStep.h"
 #include "EventCounts.h"
 #include "Ion.h"
+#include "KickRule.h"
 #include "RandomGenerator.h"
 #include "SimulationParams.h"
 #include "Wall.h"
@@ -31,6 +32,13 @@ public:
 
     // Rebuilds the whole state from the record, from model time 0; emits paramsChanged().
     void setParams(const SimulationParams &params);
+    // The next set-ups draw from the generator started anew from the seed
+    // (RandomGenerator::seeded); without it they go on with the program's one sequence.
+    void reseed(uint32_t seed) { m_random = RandomGenerator::seeded(seed); }
+    // The kick of a scattering at a centre, KickRule::Amplitude (the page's) until changed;
+    // kept over setParams().
+    void setKickRule(KickRule rule);
+    KickRule kickRule() const { return m_kickRule; }
     // Moves every electron on by dt of model time, through every event it meets; emits
     // advanced().
     void advance(double dt) { advance(dt, 1); }
@@ -45,7 +53,7 @@ public:
     // Valid until the next setParams(), which rebuilds the arrays.
     const std::vector<Ion> &ions() const { return m_ions; }
     const std::vector<Electron> &electrons() const { return m_electrons; }
-    // R(t) = ionRadius + ionAmplitude sin(ionFrequency t + phase), no margin.
+    // The centre's radius at model time t, by the law in PulsatingRadius.h.
     double radiusAt(const Ion &ion, double t) const;
 
     // Events since the last set-up: scatterings at centres, reflections at walls.
@@ -82,6 +90,7 @@ private:
     RandomGenerator m_random;  // carried from one set-up to the next
     ElectronStep m_step;       // the time step over this set-up's box and centres
     EventCounts m_counts;
+    KickRule m_kickRule = KickRule::Amplitude;
     int m_threadCount = 1;
     std::unique_ptr<WorkerPool> m_pool;  // the threads beyond the first, none for one
     std::vector<EventCounts> m_partCounts;  // each thread's counts during one step

@@ -2,8 +2,9 @@
 # Runs the README's two commands on a minimal Debian 12 made anew: a debootstrap root of the
 # minbase variant with git and ca-certificates, holding a clone of this checkout's HEAD.
 # There the test command runs, then the run command under a virtual X server, and a
-# screenshot of that server must show the window. As root. The root stays in fresh-root/
-# until the next run, beside the logs and the screenshot (fresh-root/run.xwd).
+# screenshot of that server must show the window; last the README's package is made,
+# installed and removed. As root. The root stays in fresh-root/ until the next run, beside
+# the logs and the screenshot (fresh-root/run.xwd).
 set -eu
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -155,4 +156,17 @@ if ! login_offline 'sh /tmp/run-on-screen.sh'; then
 fi
 cp "$root/tmp/screen/run.xwd" "$work/run.xwd"
 say "run command: the window appeared, $(cat "$root/tmp/screen/result"), $(seconds_since "$phase") s"
+# The README's recipe for the package, online again for the packages it depends on: made,
+# installed, its programs answering, removed with what only it brought.
+phase=$(date +%s)
+login 'export DEBIAN_FRONTEND=noninteractive
+    cd build && rm -f lorentz-gas_*.deb && cpack -G DEB >/dev/null
+    apt-get install -y -qq ./lorentz-gas_*_amd64.deb >/dev/null
+    lorentz-gas --version && lorentz-gas-batch --version && test -f /usr/share/man/man1/lorentz-gas.1.gz
+    apt-get remove -y -qq lorentz-gas >/dev/null && apt-get autoremove -y -qq >/dev/null
+    ! test -e /usr/bin/lorentz-gas' >"$work/package.log" 2>&1 || {
+    cat "$work/package.log" >&2
+    fail "the README's recipe for the package failed in the root"
+}
+say "package: made, installed ($(grep "^lorentz-gas " "$work/package.log")), removed, $(seconds_since "$phase") s"
 say "all done in $(seconds_since "$start") s"

@@ -10,12 +10,18 @@ PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
 libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation xdg-utils file
-desktop-file-utils libxtst-dev poppler-utils
+desktop-file-utils libxtst-dev poppler-utils help2man lintian
 libqt5svg5-dev qttranslations5-l10n"
 
 # The program opens its theory document with the desktop's PDF viewer: a light one where
-# the machine has none.
-[ -n "$(xdg-mime query default application/pdf 2>/dev/null)" ] || PACKAGES="$PACKAGES qpdfview"
+# the machine has none. qpdfview's menu entry asks for its single instance over the session
+# bus, and ends at once without one; in a plain X session (ssh -X, a bare X server) dbus-x11
+# starts a bus for it.
+viewer=$(xdg-mime query default application/pdf 2>/dev/null || true)
+[ -n "$viewer" ] || PACKAGES="$PACKAGES qpdfview"
+case "${viewer:-qpdfview.desktop}" in
+    qpdfview*) PACKAGES="$PACKAGES dbus-x11" ;;
+esac
 
 # One query for all: the run command goes through here on every start.
 # shellcheck disable=SC2086

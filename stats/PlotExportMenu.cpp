@@ -55,6 +55,10 @@ void PlotExportMenu::showAt(const QPoint &position)
     QAction *data = menu.addAction(tr("Сохранить данные…"), this, &PlotExportMenu::saveData);
     data->setEnabled(m_hasData());
     menu.addAction(tr("Сохранить изображение…"), this, &PlotExportMenu::saveImage);
+    if (!m_actions.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(m_actions);
+    }
     menu.exec(m_plot->mapToGlobal(position));
 }
 

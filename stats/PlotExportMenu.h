@@ -1,9 +1,11 @@
 #ifndef PLOTEXPORTMENU_H
 #define PLOTEXPORTMENU_H
 
+#include <QList>
 #include <QObject>
 #include <functional>
 
+class QAction;
 class QFileDialog;
 class QPoint;
 class QwtPlot;
@@ -25,6 +27,8 @@ public:
     using WriteData = std::function<bool(const QString &path, QString *error)>;
 
     PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData);
+    // An item of the plot's own (not owned) shown below the two, after a separator.
+    void addAction(QAction *action) { m_actions.append(action); }
 
     // Where the next file dialog opens.
     static QString startFolder();
@@ -42,6 +46,7 @@ private:
     QwtPlot *m_plot;
     HasData m_hasData;
     WriteData m_writeData;
+    QList<QAction *> m_actions;
 };
 
 #endif // PLOTEXPORTMENU_H

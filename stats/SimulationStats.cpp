@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "ElectronSearch.h"
+#include "HeatingEstimate.h"
 #include "PlotExportMenu.h"
 #include "SampleCsv.h"
 #include "Simulation.h"
@@ -29,6 +30,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
     this->simulation = simulation;
     connect(simulation, &Simulation::advanced, this, &SimulationStats::simulationUpdated);
     connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
+    distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
 }
 
 // Samples the speeds once per unit of model time (within half a step): the band
@@ -36,7 +38,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
 void SimulationStats::simulationUpdated()
 {
     const double t = simulation->time();
-    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0))
+    if (!SpeedSample::isDue(t, lastUpdateTime, 1.0, Simulation::Tick))
         return;
     if (simulation->electrons().empty())  // no speeds, no sample
         return;
@@ -95,6 +97,7 @@ void SimulationStats::simulationReset()
     history.clear();
     latest.reset();
     lastUpdateTime = -2.0;
+    distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     distributionPlot->resetScales();
     distributionPlot->replot();
     distributionHistogram->replot();
@@ -102,9 +105,10 @@ void SimulationStats::simulationReset()
 
 void SimulationStats::addExportMenus()
 {
-    new PlotExportMenu(
+    PlotExportMenu *bandMenu = new PlotExportMenu(
         distributionPlot, [this] { return !history.isEmpty(); },
         [this](const QString &path, QString *error) { return SampleCsv::saveSamples(path, history, error); });
+    bandMenu->addAction(distributionPlot->theoryAction());
     new PlotExportMenu(
         distributionHistogram, [this] { return latest.has_value(); },
         [this](const QString &path, QString *error) { return SampleCsv::saveHistogram(path, *latest, error); });

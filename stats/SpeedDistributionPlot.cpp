@@ -1,5 +1,6 @@
 #include "SpeedDistributionPlot.h"
 
+#include <QAction>
 #include <QEvent>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
 
+#include "EstimateCurveData.h"
+#include "HeatingEstimate.h"
 #include "IntervalLogSeries.h"
 #include "LogCurve.h"
 #include "PlotFonts.h"
@@ -35,6 +38,7 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachGrid();
     attachRangeCurve();
     attachMeanCurve();
+    attachEstimateCurves();
     attachFollowedCurve();
     resetScales();
     enableNavigation();
@@ -142,6 +146,35 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->attach(this);
     meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
     meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
+}
+
+void SpeedDistributionPlot::attachEstimateCurves()
+{
+    meanEstimateCurve = new QwtPlotCurve(tr("mean estimate"));
+    meanEstimateCurve->setPen(makePen(QColor(0, 110, 0), 2, Qt::DashLine));
+    rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
+    rmsEstimateCurve->setPen(makePen(QColor(190, 60, 0), 2, Qt::DotLine));
+    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsEstimateCurve}) {
+        curve->setRenderHint(QwtPlotItem::RenderAntialiased);
+        curve->setVisible(false);
+        curve->attach(this);
+    }
+    m_theoryAction = new QAction(tr("Показать оценку теории"), this);
+    m_theoryAction->setCheckable(true);
+    connect(m_theoryAction, &QAction::toggled, this, &SpeedDistributionPlot::showTheory);
+}
+
+void SpeedDistributionPlot::setEstimate(const HeatingEstimate &estimate)
+{
+    meanEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.meanSpeedAt(t); }));
+    rmsEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.rmsSpeedAt(t); }));
+}
+
+void SpeedDistributionPlot::showTheory(bool shown)
+{
+    meanEstimateCurve->setVisible(shown);
+    rmsEstimateCurve->setVisible(shown);
+    replot();
 }
 
 void SpeedDistributionPlot::attachFollowedCurve()

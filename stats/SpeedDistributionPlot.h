@@ -3,6 +3,8 @@
 
 #include <qwt_plot.h>
 
+class HeatingEstimate;
+class QAction;
 class QwtPlotCurve;
 class QwtPlotIntervalCurve;
 class PointLogSeries;
@@ -14,7 +16,8 @@ struct SampleRow;
 // start view (time 0 to 100, speed 0 to 300) grows to keep every sample in view, the time
 // axis in whole round steps (200, 300, ..., 1000, 2000, ...), the speed axis in hundreds.
 // The left button pans and the wheel zooms, which stops following; a double click brings
-// back the start view and following.
+// back the start view and following. On request it also shows the theory's estimates for
+// the record: the mean speed as a dashed line, the rms speed as a dotted one.
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
@@ -44,6 +47,12 @@ public:
     // up to a whole multiple of the power of ten below it.
     static double timeAxisEnd(double t);
 
+    // The estimates for the record the plot shows; takes effect at the next replot.
+    void setEstimate(const HeatingEstimate &estimate);
+    // The checkable action "Показать оценку теории", off at the start; toggling it shows or
+    // hides the estimates and replots. Owned by the plot.
+    QAction *theoryAction() const { return m_theoryAction; }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -52,6 +61,8 @@ private:
     void attachGrid();
     void attachRangeCurve();
     void attachMeanCurve();
+    void attachEstimateCurves();
+    void showTheory(bool shown);
     void attachFollowedCurve();
     void enableNavigation();
     void stopFollowingRun();
@@ -60,6 +71,9 @@ private:
     QwtPlotIntervalCurve *rangeCurve = nullptr;
     PointLogSeries *meanSeries = nullptr;
     IntervalLogSeries *rangeSeries = nullptr;
+    QwtPlotCurve *meanEstimateCurve = nullptr;
+    QwtPlotCurve *rmsEstimateCurve = nullptr;
+    QAction *m_theoryAction = nullptr;
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;
     bool m_followingRun = true;

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Half a tick: sixty ticks may add up to a hair less than 1.0.
-constexpr double HalfStep = 0.5 * Simulation::Tick;
-
 double speedSquaredOf(const Electron &electron)
 {
     return electron.vx * electron.vx + electron.vy * electron.vy;
@@ -34,9 +31,10 @@ SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
     count(speeds);
 }
 
-bool SpeedSample::isDue(double time, double lastTime, double interval)
+// Steps summed may add up to a hair less than the interval.
+bool SpeedSample::isDue(double time, double lastTime, double interval, double step)
 {
-    return time - lastTime >= interval - HalfStep;
+    return time - lastTime >= interval - step / 2.0;
 }
 
 int SpeedSample::stepsUntilDue(double time, double lastTime, double interval, double dt, int most)
@@ -45,7 +43,7 @@ int SpeedSample::stepsUntilDue(double time, double lastTime, double interval, do
     while (steps < most) {
         time = time + dt;
         ++steps;
-        if (isDue(time, lastTime, interval))
+        if (isDue(time, lastTime, interval, dt))
             break;
     }
     return steps;

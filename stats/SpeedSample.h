@@ -26,8 +26,8 @@ public:
                 quint64 wallReflections);
 
     // Whether a sample is due at model time `time` when the last one was taken at
-    // `lastTime`: once `interval` has passed, within half a tick.
-    static bool isDue(double time, double lastTime, double interval);
+    // `lastTime`: once `interval` has passed, within half of the model's step.
+    static bool isDue(double time, double lastTime, double interval, double step);
     // How many steps of dt from model time `time` (1 to most) make a sample due, the time
     // summed step by step as the model sums it; most where none of them does.
     static int stepsUntilDue(double time, double lastTime, double interval, double dt, int most);

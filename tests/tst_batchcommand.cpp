@@ -115,6 +115,7 @@ private slots:
     void threadsReachTheModel();
     void plotPicture_data();
     void plotPicture();
+    void theoryOnThePicture();
     void traceOfOneElectron();
     void pictureNumbersReadTheRussianWay();
 
@@ -207,6 +208,12 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("negative interval") << QStringList{"--every", "-1"} << "--every";
     QTest::newRow("unknown phases") << QStringList{"--phases", "random"} << "--phases";
     QTest::newRow("no threads") << QStringList{"--threads", "0"} << "--threads";
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << "--seed";
+    QTest::newRow("seed beyond 32 bits") << QStringList{"--seed", "4294967296"} << "--seed";
+    QTest::newRow("no steps per unit") << QStringList{"--steps-per-unit", "0"} << "--steps-per-unit";
+    QTest::newRow("steps per unit not whole") << QStringList{"--steps-per-unit", "60.5"} << "--steps-per-unit";
+    QTest::newRow("unknown kick") << QStringList{"--kick", "elastic"} << "--kick";
+    QTest::newRow("theory without a picture") << QStringList{"--theory"} << "--theory";
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
     QTest::newRow("unknown short option") << QStringList{"-x"} << "-x";
     QTest::newRow("value missing") << QStringList{"--time"} << "--time";
@@ -573,6 +580,24 @@ void TestBatchCommand::plotPicture()
         QCOMPARE(QImage::fromData(picture).size(), QSize(1280, 400));
     // Drawing the plots changes nothing in the samples.
     QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+}
+
+// The estimates' lines add pixels of their own colours and change nothing in the samples.
+void TestBatchCommand::theoryOnThePicture()
+{
+    const QStringList record{"--electrons", "300", "--time", "5", "--threads", "1"};
+    QCOMPARE(run(record + QStringList{"--output", "without.csv", "--plot", "without.png"}), 0);
+    QCOMPARE(run(record + QStringList{"--output", "with.csv", "--plot", "with.png", "--theory"}), 0);
+    QCOMPARE(contentsOf("with.csv"), contentsOf("without.csv"));
+    const QImage without = QImage::fromData(contentsOf("without.png"));
+    const QImage with = QImage::fromData(contentsOf("with.png"));
+    QCOMPARE(with.size(), without.size());
+    int differing = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x)
+            differing += with.pixel(x, y) != without.pixel(x, y);
+    }
+    QVERIFY2(differing > 500, qPrintable(QString::number(differing)));
 }
 
 // A line at time 0 and after each step: the steps' times summed, a straight flight between

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <random>
 
+#include "CentreTerms.h"
 #include "ElectronStep.h"
+#include "EventScreen.h"
 
 namespace {
 
@@ -227,6 +229,7 @@ void mend(double &coordinate, double &velocity, double size)
 
 } // namespace
 
+Q_DECLARE_METATYPE(KickRule)
 Q_DECLARE_METATYPE(Electron)
 
 class TestElectronStep : public QObject
@@ -244,6 +247,7 @@ private slots:
     void flightLongerThanTheBoxEndsInside();
 
     void fixedDiscMirrorsTheVelocity();
+    void pulsatingDiscPutsTheElectronAtTheContactRadius_data();
     void pulsatingDiscPutsTheElectronAtTheContactRadius();
     void electronInsideAGrowingDiscLeavesByTheExitRoot();
     void speedEqualToTheGrowthRateGivesNoEvent();
@@ -264,6 +268,9 @@ private slots:
     void rootsLeaveErrnoAlone();
     void matchesTheDirectStepOnTheSides_data();
     void matchesTheDirectStepOnTheSides();
+
+    void screenClearsOnlyWhatTheSearchFindsEmpty_data();
+    void screenClearsOnlyWhatTheSearchFindsEmpty();
 };
 
 void TestElectronStep::freeFlightIsExact_data()
@@ -387,13 +394,26 @@ void TestElectronStep::fixedDiscMirrorsTheVelocity()
     QVERIFY(qAbs(after.x - (event.x + (dt - event.time) * after.vx)) < 1e-12);
 }
 
+// The elastic wall: v' = v - 2((v - u).n) n with u = A omega cos(theta) n, the mirror image
+// plus twice the surface's speed.
+void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius_data()
+{
+    QTest::addColumn<KickRule>("rule");
+    QTest::addColumn<double>("kickScale");  // the kick along the normal over cos(theta)
+    QTest::newRow("the page's kick") << KickRule::Amplitude << 5.0;
+    QTest::newRow("elastic wall") << KickRule::ElasticWall << 2.0 * 5.0 * 3.0;
+}
+
 void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 {
+    QFETCH(KickRule, rule);
+    QFETCH(double, kickScale);
     World world(2, 2, 100.0, 10.0, 5.0, 3.0);
     world.ions[0].phase = 0.4;
     const double t0 = 1.3;
     const double dt = 0.05;
     ElectronStep &step = world.prepare(t0, dt);
+    step.setKickRule(rule);
     const Ion &ion = world.ions[0];
     const Electron electron{30.0, 44.0, 400.0, 128.0};
     const Collision event = step.findEvent(electron);
@@ -409,7 +429,7 @@ void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 
     const double theta = (s + t0) * 3.0 + ion.phase;
     QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - (world.radiusAt(ion, t0 + s) + 0.1)) < 1e-9);
-    const double w = 5.0 * std::cos(theta);
+    const double w = kickScale * std::cos(theta);
     QVERIFY(qAbs(event.ux - w * event.nx) < 1e-12);
     QVERIFY(qAbs(event.uy - w * event.ny) < 1e-12);
 
@@ -755,6 +775,79 @@ void TestElectronStep::matchesTheDirectStepOnTheSides()
     mend(expected.x, expected.vx, world.width);
     mend(expected.y, expected.vy, world.height);
     QCOMPARE(exact(moved(step, electron)), exact(expected));
+}
+
+// Grids, spacings and steps where the screen has walls, one cell and many cells to rule on.
+void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<double>("dt");
+    QTest::addColumn<double>("fastest");
+    QTest::newRow("page, smallest spacing") << 6 << 5 << 34.5 << 1.0 / 60.0 << 300.0;
+    QTest::newRow("page, largest spacing") << 24 << 20 << 94.5 << 1.0 / 60.0 << 300.0;
+    QTest::newRow("long step, many cells") << 12 << 10 << 34.5 << 0.2 << 300.0;
+    QTest::newRow("fast electrons") << 6 << 5 << 34.5 << 1.0 / 60.0 << 3000.0;
+    QTest::newRow("one cell") << 1 << 1 << 50.0 << 1.0 / 60.0 << 300.0;
+}
+
+// The screen's rule held against the exact search: wherever the screen says "no event", over
+// a prepared step or over the rest of one after an event, the direct step finds none. The
+// rests come from real first events, at centres and at walls.
+void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, spacing);
+    QFETCH(double, dt);
+    QFETCH(double, fastest);
+    World world(columns, rows, spacing, 10.0, 5.0, 3.0);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
+    const double t0 = 0.45;
+    ElectronStep &step = world.prepare(t0, dt);
+    CentreTerms centres;
+    centres.setUp(world.params, world.ions);
+    centres.plan(t0, dt, 1);
+    centres.prepare(0, centres.count());
+    EventScreen screen;
+    screen.setUp(world.params, world.walls, world.ions.size());
+    QVERIFY(screen.applies());
+    const DirectStep direct{world, t0, dt};
+
+    std::mt19937_64 random(314159);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int cleared = 0;
+    int rests = 0;
+    int restsCleared = 0;
+    constexpr int Electrons = 40000;
+    for (int n = 0; n < Electrons; ++n) {
+        const double speed = fastest * unit(random);
+        const double angle = 2.0 * Pi * unit(random);
+        Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
+                   speed * std::sin(angle)};
+        const bool firstFound = !direct.search(e, t0, dt).none;
+        if (!screen.mayMeetEvent(e, centres.steps().front())) {
+            QVERIFY2(!firstFound, qPrintable(exact(e)));
+            ++cleared;
+        }
+        const Collision last = step.findEvent(e);
+        if (last.none)
+            continue;
+        DirectStep::apply(e, last);
+        const Interval rest = intervalFrom(t0 + last.time, dt - last.time);
+        if (!(rest.dt > 0.0))
+            continue;
+        ++rests;
+        if (!screen.mayMeetEvent(e, rest, centres, last)) {
+            QVERIFY2(direct.search(e, rest.t0, rest.dt).none, qPrintable(exact(e)));
+            ++restsCleared;
+        }
+    }
+    // A screen that cleared nothing would keep the rule too.
+    QVERIFY2(cleared > Electrons / 8, qPrintable(QString::number(cleared)));
+    QVERIFY2(restsCleared > rests / 8, qPrintable(QString::number(restsCleared) + " of " + QString::number(rests)));
 }
 
 QTEST_GUILESS_MAIN(TestElectronStep)

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "BuildVersion.h"
+
 // The Debian package that cpack makes from the build, read back with dpkg-deb.
 class TestPackage : public QObject
 {
@@ -16,6 +18,8 @@ private slots:
     void contents_data();
     void contents();
     void menuEntry();
+    void documents();
+    void lintianFindsNothingWrong();
 
 private:
     // Runs dpkg-deb; whether it succeeded, and what it printed.
@@ -59,9 +63,14 @@ void TestPackage::controlField_data()
     QTest::addColumn<QString>("pattern");
 
     QTest::newRow("name") << "Package" << "^lorentz-gas$";
-    QTest::newRow("version") << "Version" << "^" PROJECT_VERSION "$";
+    // The build's version: in a git checkout it names the commit, so two builds differ.
+    QTest::newRow("version") << "Version" << "^" + QRegularExpression::escape(LORENTZ_VERSION) + "$";
+    QTest::newRow("version of a commit") << "Version" << "^[0-9.]+(\\+git[0-9]+\\.[0-9a-f]{7,})?$";
     QTest::newRow("section") << "Section" << "^education$";
-    QTest::newRow("maintainer") << "Maintainer" << "^.+ <.+@.+>$";
+    QTest::newRow("maintainer, not at localhost") << "Maintainer" << "^.+ <[^@>]+@(?!localhost)[^@>]+\\.[a-z]+>$";
+    // The faces that the program and its forms name.
+    QTest::newRow("depends on DejaVu") << "Depends" << "(^|, )fonts-dejavu-core(,|$)";
+    QTest::newRow("depends on Liberation") << "Depends" << "(^|, )fonts-liberation(,|$)";
     // Computed from the binary by dpkg-shlibdeps: the libraries it links, with versions.
     QTest::newRow("depends on Qt Widgets") << "Depends" << "(^|, )libqt5widgets5 \\(>= [^)]+\\)";
     QTest::newRow("depends on Qt OpenGL") << "Depends" << "(^|, )libqt5opengl5 \\(>= [^)]+\\)";
@@ -71,8 +80,9 @@ void TestPackage::controlField_data()
     // The theory button needs an opener and a viewer that the linked libraries do not bring.
     QTest::newRow("recommends an opener") << "Recommends" << "(^|, )xdg-utils(,|$)";
     QTest::newRow("recommends a PDF viewer") << "Recommends" << "(^|, |\\| )pdf-viewer(,|$)";
-    // A one-line summary, then a long description of at least two lines.
-    QTest::newRow("description") << "Description" << "^[^\\n]{10,80}(\\n [^\\n]+){2,}$";
+    QTest::newRow("recommends a session bus for qpdfview") << "Recommends" << "(^|, )dbus-x11(,|$)";
+    // A one-line summary, then a long description of at least two lines, none over 80 characters.
+    QTest::newRow("description") << "Description" << "^[^\\n]{10,80}(\\n [^\\n]{1,79}){2,}$";
 }
 
 void TestPackage::controlField()
@@ -96,6 +106,10 @@ void TestPackage::contents_data()
     QTest::newRow("menu entry") << "./usr/share/applications/lorentz-gas.desktop" << "-rw-r--r--";
     QTest::newRow("icon") << "./usr/share/icons/hicolor/256x256/apps/lorentz-gas.png" << "-rw-r--r--";
     QTest::newRow("theory") << "./usr/share/lorentz-gas/Theory.pdf" << "-rw-r--r--";
+    QTest::newRow("licence") << "./usr/share/doc/lorentz-gas/copyright" << "-rw-r--r--";
+    QTest::newRow("changelog") << "./usr/share/doc/lorentz-gas/changelog.gz" << "-rw-r--r--";
+    QTest::newRow("manual page") << "./usr/share/man/man1/lorentz-gas.1.gz" << "-rw-r--r--";
+    QTest::newRow("batch manual page") << "./usr/share/man/man1/lorentz-gas-batch.1.gz" << "-rw-r--r--";
 }
 
 // Every file belongs to root and has its usual mode.
@@ -133,6 +147,49 @@ void TestPackage::menuEntry()
                                               QRegularExpression::MultilineOption)), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("^Icon=lorentz-gas$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
+}
+
+// The licence in Debian's machine-readable form, and a changelog whose latest entry is this
+// version; the manual pages name the programs and the version.
+void TestPackage::documents()
+{
+    const QString unpacked = folder.filePath("documents");
+    QVERIFY(dpkgDeb({"--extract", package, unpacked}));
+    QFile copyright(unpacked + "/usr/share/doc/lorentz-gas/copyright");
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QString licence = QString::fromUtf8(copyright.readAll());
+    QVERIFY(licence.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QVERIFY(licence.contains(QRegularExpression("^License: \\S+$", QRegularExpression::MultilineOption)));
+
+    const auto unzipped = [&unpacked](const QString &path) {
+        QProcess gzip;
+        gzip.start("gzip", {"-dc", unpacked + path});
+        gzip.waitForFinished(10000);
+        return gzip.exitCode() == 0 ? QString::fromUtf8(gzip.readAllStandardOutput()) : QString();
+    };
+    const QString changelog = unzipped("/usr/share/doc/lorentz-gas/changelog.gz");
+    QVERIFY2(changelog.startsWith("lorentz-gas (" LORENTZ_VERSION ") "), qPrintable(changelog));
+    for (const QString program : {"lorentz-gas", "lorentz-gas-batch"}) {
+        const QString page = unzipped("/usr/share/man/man1/" + program + ".1.gz");
+        QVERIFY2(page.contains(QRegularExpression("^\\.TH " + program.toUpper() + " \"1\" .*"
+                                                  + QRegularExpression::escape(LORENTZ_VERSION),
+                                                  QRegularExpression::MultilineOption)),
+                 qPrintable(page.left(300)));
+        QVERIFY2(page.contains("Использование: " + QString(program).replace("-", "\\-")), qPrintable(page.left(300)));
+    }
+}
+
+// Debian's own checker reports no error and no warning (notes, "I:", are allowed).
+void TestPackage::lintianFindsNothingWrong()
+{
+    QProcess lintian;
+    lintian.start("lintian", {package});
+    QVERIFY(lintian.waitForFinished(120000));
+    const QStringList findings = QString::fromUtf8(lintian.readAllStandardOutput())
+                                     .split('\n', Qt::SkipEmptyParts)
+                                     .filter(QRegularExpression("^[EW]: "));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join('\n')));
+    QVERIFY2(lintian.exitCode() == 0, lintian.readAllStandardError().constData());
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -113,13 +113,16 @@ void TestPageExport::pageSavesTheBatchFiles()
     QVERIFY(batch.waitForFinished());
     QCOMPARE(batch.exitCode(), 0);
 
-    const QByteArray samples = contentsOf(folder.filePath("batch.csv"));
-    QCOMPARE(samples.count('\n'), 11);
+    // The batch command adds a last sample at the end of its run, which the page's timer
+    // leaves out.
+    QByteArray samples = contentsOf(folder.filePath("batch.csv"));
+    QCOMPARE(samples.count('\n'), 12);
+    samples.chop(samples.size() - samples.lastIndexOf('\n', samples.size() - 2) - 1);
     QCOMPARE(contentsOf(folder.filePath("page.csv")), samples);
-    // The histogram's data: the header and the batch's last row.
+    // The histogram's data: the header and the row of the page's latest sample.
     const QList<QByteArray> histograms = contentsOf(folder.filePath("batch-histogram.csv")).trimmed().split('\n');
     QCOMPARE(contentsOf(folder.filePath("page-histogram.csv")),
-             histograms.constFirst() + '\n' + histograms.constLast() + '\n');
+             histograms.constFirst() + '\n' + histograms[histograms.size() - 2] + '\n');
 }
 
 void TestPageExport::contextMenus_data()
@@ -160,7 +163,10 @@ void TestPageExport::contextMenus()
     }
     QVERIFY(target);
     const QString data = QStringLiteral("Сохранить данные…") + (hasData ? "" : " (off)");
-    QCOMPARE(contextMenuOf(target), (QStringList{data, QStringLiteral("Сохранить изображение…")}));
+    QStringList items{data, QStringLiteral("Сохранить изображение…")};
+    if (plot == "SpeedDistributionPlot")
+        items << QString() << QStringLiteral("Показать оценку теории");
+    QCOMPARE(contextMenuOf(target), items);
 }
 
 // Waits for the next modal file dialog (or message box) and notes its title, its buttons' and

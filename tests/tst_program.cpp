@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BuildVersion.h"
 #include "X11Display.h"
 
 class TestProgram : public QObject
@@ -14,6 +15,8 @@ private slots:
     void windowCarriesIcon();
     void withoutDisplay_data();
     void withoutDisplay();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
 };
 
 namespace {
@@ -98,6 +101,40 @@ void TestProgram::withoutDisplay()
     QCOMPARE(errors.count('\n'), 1);
     QVERIFY2(errors.endsWith('\n') && errors.contains(named), qPrintable(errors));
     QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+void TestProgram::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("starts");
+
+    QTest::newRow("program, version") << LORENTZ_GAS << "--version" << "lorentz-gas " LORENTZ_VERSION "\n";
+    QTest::newRow("program, help") << LORENTZ_GAS << "--help" << "Использование: lorentz-gas ";
+    QTest::newRow("program, -h") << LORENTZ_GAS << "-h" << "Использование: lorentz-gas ";
+    QTest::newRow("batch command, version")
+        << LORENTZ_GAS_BATCH << "--version" << "lorentz-gas-batch " LORENTZ_VERSION "\n";
+}
+
+// --help and --version print to standard output and end with code 0, with no display (as
+// help2man runs them for the manual pages); the version is the build's, which the package has.
+void TestProgram::answersWithoutDisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, starts);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {option});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(output.startsWith(starts), qPrintable(output));
+    if (option == "--version")
+        QCOMPARE(output, starts);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

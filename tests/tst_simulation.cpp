@@ -11,6 +11,7 @@
 #include "Simulation.h"
 
 Q_DECLARE_METATYPE(SimulationParams)
+Q_DECLARE_METATYPE(KickRule)
 
 namespace {
 
@@ -67,6 +68,9 @@ private slots:
     void manyStepsAtOnceGiveTheSameResult_data();
     void manyStepsAtOnceGiveTheSameResult();
     void everyWallReflectionTurnsTheVelocity();
+    void kickRuleChangesOnlyTheKick_data();
+    void kickRuleChangesOnlyTheKick();
+    void seedGivesItsOwnSetUp();
     void countsStartAfreshAtEverySetUp();
 };
 
@@ -392,6 +396,62 @@ void TestSimulation::manyStepsAtOnceGiveTheSameResult()
 
 // Centres of radius 0 scatter nothing; in a box that an electron crosses in no less than one
 // unit of time each reflection, at a wall or by the fold, turns one velocity component.
+// Where the elastic wall's 2 A omega equals A (omega = 1/2) every electron moves as under the
+// page's rule, bit for bit: the rule changes the size of the kick and nothing else. The page's
+// rule set after the other moves the electrons as if it had never been changed.
+void TestSimulation::kickRuleChangesOnlyTheKick_data()
+{
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<QList<KickRule>>("rules");  // set in turn before the set-up
+    QTest::addColumn<bool>("same");  // as never set
+    const KickRule wall = KickRule::ElasticWall;
+    const KickRule page = KickRule::Amplitude;
+    QTest::newRow("wall at omega 1/2") << 0.5 << QList<KickRule>{wall} << true;
+    QTest::newRow("wall at omega 3") << 3.0 << QList<KickRule>{wall} << false;
+    QTest::newRow("wall, then the page's") << 3.0 << QList<KickRule>{wall, page} << true;
+}
+
+void TestSimulation::kickRuleChangesOnlyTheKick()
+{
+    QFETCH(double, frequency);
+    QFETCH(QList<KickRule>, rules);
+    QFETCH(bool, same);
+    SimulationParams params = pageParams(12, 10, 34.5, 2000);
+    params.ionFrequency = frequency;
+    Simulation plain(pageParams(6, 5, 64.5, 10), nullptr);
+    plain.reseed(3);
+    plain.setParams(params);
+    Simulation ruled(pageParams(6, 5, 64.5, 10), nullptr);
+    for (KickRule rule : rules)
+        ruled.setKickRule(rule);
+    ruled.reseed(3);
+    ruled.setParams(params);
+    QCOMPARE(ruled.kickRule(), rules.constLast());
+    plain.advance(Tick, 600);
+    ruled.advance(Tick, 600);
+    QVERIFY(plain.centreCollisions() > 10000);
+    QCOMPARE(stateHash(ruled) == stateHash(plain), same);
+}
+
+// A seed's set-up is the same in every run and differs from another seed's and from the
+// program's sequence.
+void TestSimulation::seedGivesItsOwnSetUp()
+{
+    const SimulationParams params = startUpParams();
+    Simulation first(params, nullptr);
+    const quint64 unseeded = stateHash(first);
+    first.reseed(7);
+    first.setParams(params);
+    Simulation second(pageParams(6, 5, 64.5, 10), nullptr);
+    second.reseed(7);
+    second.setParams(params);
+    QCOMPARE(stateHash(second), stateHash(first));
+    second.reseed(8);
+    second.setParams(params);
+    QVERIFY(stateHash(second) != stateHash(first));
+    QVERIFY(stateHash(first) != unseeded);
+}
+
 void TestSimulation::everyWallReflectionTurnsTheVelocity()
 {
     Simulation simulation(SimulationParams{100.0, 1, 1, 0.0, 0.0, 3.0, 1, 100.0, 200}, nullptr);

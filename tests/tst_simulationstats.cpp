@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QAction>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,6 +14,7 @@
 #include <qwt_series_data.h>
 
 #include "ApplicationSetUp.h"
+#include "HeatingEstimate.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
 #include "Simulation.h"
@@ -31,11 +33,11 @@ Item *onlyItem(const QwtPlot *plot, int rtti)
     return items.size() == 1 ? static_cast<Item *>(items.first()) : nullptr;
 }
 
-// The mean line: of the spread plot's two curves, the one that is not the followed electron's.
-QwtPlotCurve *meanCurveOf(const QwtPlot *plot)
+// The plot's curve of that title; null where there is none.
+QwtPlotCurve *curveTitled(const QwtPlot *plot, const QString &title)
 {
     for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
-        if (item->title().text() == "mean")
+        if (item->title().text() == title)
             return static_cast<QwtPlotCurve *>(item);
     }
     return nullptr;
@@ -54,7 +56,7 @@ struct Panel
     const SpeedDistributionHistogram *histogramPlot() const { return stats.histogramPlot(); }
     const QwtSeriesData<QPointF> *meanLog() const
     {
-        return meanCurveOf(spreadPlot())->data();
+        return curveTitled(spreadPlot(), "mean")->data();
     }
     const QwtSeriesData<QwtIntervalSample> *rangeLog() const
     {
@@ -160,6 +162,7 @@ private slots:
     void fontsFollowThePanelFont_data();
     void fontsFollowThePanelFont();
     void look();
+    void theoryLinesOnRequest();
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
 };
@@ -625,7 +628,7 @@ void TestSimulationStats::look()
 {
     Panel panel;
     const SpeedDistributionPlot *spread = panel.spreadPlot();
-    const auto *mean = meanCurveOf(spread);
+    const auto *mean = curveTitled(spread, "mean");
     const auto *band = onlyItem<QwtPlotIntervalCurve>(spread, QwtPlotItem::Rtti_PlotIntervalCurve);
     const auto *grid = onlyItem<QwtPlotGrid>(spread, QwtPlotItem::Rtti_PlotGrid);
     const auto *histogram =
@@ -654,6 +657,42 @@ void TestSimulationStats::look()
     QCOMPARE(histogramPlot->maximumWidth(), 350);
 }
 
+// Off at the start; on, a dashed mean and a dotted rms line that follow the estimate of the
+// current record, also after a set-up with another one.
+void TestSimulationStats::theoryLinesOnRequest()
+{
+    Panel panel;
+    SpeedDistributionPlot *spread = panel.stats.findChild<SpeedDistributionPlot *>();
+    QwtPlotCurve *mean = curveTitled(spread, "mean estimate");
+    QwtPlotCurve *rms = curveTitled(spread, "rms estimate");
+    QVERIFY(mean && rms);
+    QAction *action = spread->theoryAction();
+    QCOMPARE(action->text(), QStringLiteral("Показать оценку теории"));
+    QVERIFY(action->isCheckable() && !action->isChecked());
+    QVERIFY(!mean->isVisible() && !rms->isVisible());
+    QCOMPARE(mean->pen().style(), Qt::DashLine);
+    QCOMPARE(rms->pen().style(), Qt::DotLine);
+
+    action->setChecked(true);
+    QVERIFY(mean->isVisible() && rms->isVisible());
+    SimulationParams dense = startUp;
+    dense.ionDistance = 34.5;
+    panel.simulation.setParams(dense);
+    const HeatingEstimate estimate(dense, KickRule::Amplitude);
+    spread->replot();
+    QVERIFY(mean->dataSize() > 100);
+    for (size_t i = 0; i < mean->dataSize(); i += 50) {
+        const QPointF point = mean->sample(i);
+        QVERIFY(point.x() >= 0.0 && point.x() <= 100.0);
+        QCOMPARE(point.y(), estimate.meanSpeedAt(point.x()));
+        QCOMPARE(rms->sample(i).y(), estimate.rmsSpeedAt(point.x()));
+        QVERIFY(rms->sample(i).y() >= point.y());
+    }
+    QCOMPARE(mean->sample(mean->dataSize() - 1).y(), 100.0 + 100.0 * estimate.meanRate());
+    action->setChecked(false);
+    QVERIFY(!mean->isVisible() && !rms->isVisible());
+}
+
 void TestSimulationStats::longLogDrawsAsItsExactSamples_data()
 {
     QTest::addColumn<QwtInterval>("times");
@@ -678,7 +717,7 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     QFETCH(bool, pixelForPixel);
 
     SpeedDistributionPlot plot;
-    auto *mean = meanCurveOf(&plot);
+    auto *mean = curveTitled(&plot, "mean");
     auto *band = onlyItem<QwtPlotIntervalCurve>(&plot, QwtPlotItem::Rtti_PlotIntervalCurve);
     auto *meanLog = dynamic_cast<PointLogSeries *>(mean->data());
     auto *bandLog = dynamic_cast<IntervalLogSeries *>(band->data());

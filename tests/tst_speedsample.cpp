@@ -48,7 +48,7 @@ QVector<SampleRow> rowsOfARun(const SimulationParams &params, int samples)
     double last = -2.0;
     while (rows.size() < samples) {
         simulation.advance(Tick);
-        if (SpeedSample::isDue(simulation.time(), last, 1.0)) {
+        if (SpeedSample::isDue(simulation.time(), last, 1.0, Simulation::Tick)) {
             rows.append(SpeedSample::of(simulation).row());
             last = simulation.time();
         }

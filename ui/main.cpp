@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ApplicationSetUp.h"
+#include "CommandLineAnswers.h"
 #include "DisplayCheck.h"
 #include "MainWindow.h"
 #include "QtTranslations.h"
@@ -11,6 +12,8 @@
 // Sources and forms are UTF-8, which tr() and the forms' translate() read as they are.
 int main(int argc, char **argv)
 {
+    if (answeredOnCommandLine(argc, argv))
+        return 0;
     // Without a screen Qt would abort with advice to reinstall; one line says what is wrong.
     QString noDisplay;
     if (!displayReachable(argc, argv, &noDisplay)) {

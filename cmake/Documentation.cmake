@@ -1,0 +1,38 @@
+# The manual pages of both programs, made by help2man from their --help and --version, and the
+# package's documents in share/doc/lorentz-gas: the licence (copyright) and the changelog.
+# The texts are Russian, in UTF-8. Pages and changelog are compressed as Debian wants them (gzip -9n: no name, no time).
+include(GNUInstallDirs)
+find_program(HELP2MAN help2man REQUIRED)
+find_program(GZIP gzip REQUIRED)
+
+set(LORENTZ_PACKAGE_MAINTAINER "Lorentz gas maintainers <lorentz-gas@example.org>"
+    CACHE STRING "The package's maintainer, \"Name <address>\"")
+
+set(manual_pages "")
+function(lorentz_manual_page program summary)
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+    add_custom_command(OUTPUT ${page}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND ${CMAKE_COMMAND} -E env ${LORENTZ_SANITIZER_ENVIRONMENT}
+                ${HELP2MAN} --no-info --locale=C.UTF-8 --section=1 --name=${summary} --output=${page}
+                $<TARGET_FILE:${program}>
+        COMMAND ${GZIP} -9nf ${page}
+        DEPENDS ${program}
+        COMMENT "Writing the manual page of ${program}"
+        VERBATIM)
+    set(manual_pages ${manual_pages} ${page}.gz PARENT_SCOPE)
+endfunction()
+lorentz_manual_page(lorentz-gas "interactive demonstration of the two-dimensional Lorentz gas")
+lorentz_manual_page(lorentz-gas-batch "run the two-dimensional Lorentz gas without a window")
+
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${changelog} @ONLY)
+add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND ${GZIP} -9nkf ${changelog}
+    DEPENDS ${changelog}
+    VERBATIM)
+add_custom_target(documentation ALL DEPENDS ${manual_pages} ${changelog}.gz)
+
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lorentz-gas)

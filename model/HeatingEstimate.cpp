@@ -1,0 +1,33 @@
+#include "HeatingEstimate.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+}
+
+HeatingEstimate::HeatingEstimate(const SimulationParams &params, KickRule rule)
+    : m_startSpeed(params.electronSpeed)
+{
+    const double r0 = params.ionRadius;
+    const double a = params.ionAmplitude;
+    const double surfaceSpeed = a * params.ionFrequency;
+    const double kappa = kickScale(params, rule);
+    const double freeArea = params.ionDistance * params.ionDistance - Pi * (r0 * r0 + a * a / 2.0);
+    m_freePath = r0 > 0.0 ? freeArea / (2.0 * r0) : HUGE_VAL;
+    m_gainPerCollision = kappa * (surfaceSpeed + kappa / 2.0);
+    m_rmsRate = m_gainPerCollision / (2.0 * m_freePath);
+    m_meanRate = kappa * (surfaceSpeed + kappa / 6.0) / (2.0 * m_freePath);
+}
+
+double HeatingEstimate::meanSpeedAt(double t) const
+{
+    return m_startSpeed + m_meanRate * t;
+}
+
+double HeatingEstimate::rmsSpeedAt(double t) const
+{
+    return std::sqrt(m_startSpeed * m_startSpeed + 2.0 * m_rmsRate * (m_startSpeed * t + m_meanRate * t * t / 2.0));
+}

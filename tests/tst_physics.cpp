@@ -1,0 +1,279 @@
+#include <QtTest>
+
+#include <cmath>
+#include <map>
+
+#include "BatchRun.h"
+#include "HeatingEstimate.h"
+#include "PageStartUp.h"
+#include "SpeedSample.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// What the theory document compares with its estimates, from the samples of one run as the
+// batch command writes them.
+struct Measured
+{
+    double freePath;     // N times the integral of the mean speed over time, per collision
+    double meanRate;     // (mean at the end - v0) / the run's time
+    double rmsRate;      // (rms^2 at the end - v0^2) / (2 times the integral of the mean)
+    double worstSpeed;   // the lowest and highest speeds of every sample, farthest from v0, over v0
+    double firstTime;
+    double lastTime;
+    QByteArray csv;      // every sample's row as the batch command writes it
+};
+
+struct Record
+{
+    double spacing = 64.5;
+    double radius = 10.0;
+    double amplitude = 5.0;
+    double frequency = 3.0;
+    double speed = 100.0;
+    quint32 electrons = 1000;
+    double time = 100.0;
+    double every = 1.0;
+    int stepsPerUnit = BatchRun::pageStepsPerUnit();
+    quint32 seed = 1;
+};
+
+BatchOptions optionsOf(const Record &record)
+{
+    BatchOptions options{};
+    options.params = PageStartUp::lastRecord();
+    options.params.ionDistance = record.spacing;
+    options.params.ionRadius = record.radius;
+    options.params.ionAmplitude = record.amplitude;
+    options.params.ionFrequency = record.frequency;
+    options.params.electronSpeed = record.speed;
+    options.params.electronCount = record.electrons;
+    options.kick = KickRule::Amplitude;
+    options.seed = record.seed;
+    options.time = record.time;
+    options.every = record.every;
+    options.stepsPerUnit = record.stepsPerUnit;
+    options.threads = 2;
+    return options;
+}
+
+QByteArray rowText(const SampleRow &row)
+{
+    return QByteArray::number(row.time, 'g', 17) + ',' + QByteArray::number(row.mean, 'g', 17) + ','
+        + QByteArray::number(row.lowest, 'g', 17) + ',' + QByteArray::number(row.highest, 'g', 17) + ','
+        + QByteArray::number(row.rms, 'g', 17) + ',' + QByteArray::number(row.centreCollisions) + '\n';
+}
+
+Measured measure(const Record &record)
+{
+    BatchRun run(optionsOf(record));
+    const double v0 = record.speed;
+    Measured measured{0.0, 0.0, 0.0, 0.0, -1.0, 0.0, QByteArray()};
+    double integral = 0.0;
+    double lastTime = 0.0;
+    double lastMean = v0;
+    SampleRow last{};
+    run.run([&](const SpeedSample &sample) {
+        const SampleRow &row = sample.row();
+        integral += (row.time - lastTime) * (row.mean + lastMean) / 2.0;
+        lastTime = row.time;
+        lastMean = row.mean;
+        if (measured.firstTime < 0.0)
+            measured.firstTime = row.time;
+        const double farthest = std::max(std::fabs(row.lowest - v0), std::fabs(row.highest - v0));
+        measured.worstSpeed = std::max(measured.worstSpeed, farthest / v0);
+        measured.csv += rowText(row);
+        last = row;
+    });
+    measured.lastTime = last.time;
+    measured.freePath = double(record.electrons) * integral / double(last.centreCollisions);
+    measured.meanRate = (last.mean - v0) / last.time;
+    measured.rmsRate = (last.rms * last.rms - v0 * v0) / (2.0 * integral);
+    return measured;
+}
+
+// Runs shared by the rows that read them.
+const Measured &measured(const Record &record)
+{
+    static std::map<QByteArray, Measured> runs;
+    const QByteArray key = QByteArray::number(record.spacing) + ' ' + QByteArray::number(record.radius) + ' '
+        + QByteArray::number(record.amplitude) + ' ' + QByteArray::number(record.frequency) + ' '
+        + QByteArray::number(record.speed) + ' ' + QByteArray::number(record.electrons) + ' '
+        + QByteArray::number(record.time) + ' ' + QByteArray::number(record.every) + ' '
+        + QByteArray::number(record.stepsPerUnit) + ' ' + QByteArray::number(record.seed);
+    auto found = runs.find(key);
+    if (found == runs.end())
+        found = runs.emplace(key, measure(record)).first;
+    return found->second;
+}
+
+// pi |Q| / |dQ| of fixed discs of radius R, per cell.
+double santaloFreePath(double spacing, double radius)
+{
+    return (spacing * spacing - Pi * radius * radius) / (2.0 * radius);
+}
+
+enum Quantity { FreePath, MeanRate, RmsRate, RateRatio };
+
+double valueOf(const Measured &measured, Quantity quantity)
+{
+    switch (quantity) {
+    case FreePath:
+        return measured.freePath;
+    case MeanRate:
+        return measured.meanRate;
+    case RmsRate:
+        return measured.rmsRate;
+    case RateRatio:
+        return measured.meanRate / measured.rmsRate;
+    }
+    return NAN;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Record)
+Q_DECLARE_METATYPE(Quantity)
+
+// What Theory.pdf states, measured as a student measures it from the batch command's samples.
+// Each run has a seed of its own, so that it is one draw from the scatter of repeats; the
+// bounds are the estimate's stated accuracy plus three to four standard deviations of that
+// scatter, measured over ten seeds at the same record (lorentz-gas-batch --seed 0 … 9).
+class TestPhysics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void estimateAgainstMeasurement_data();
+    void estimateAgainstMeasurement();
+    void fixedDiscsKeepEverySpeed_data();
+    void fixedDiscsKeepEverySpeed();
+    void seedsRepeatAndDiffer();
+    void lastSampleAtTheEnd_data();
+    void lastSampleAtTheEnd();
+};
+
+void TestPhysics::estimateAgainstMeasurement_data()
+{
+    QTest::addColumn<Record>("record");
+    QTest::addColumn<Quantity>("quantity");
+    QTest::addColumn<double>("estimate");
+    QTest::addColumn<double>("lowest");   // bounds of measured / estimate - 1
+    QTest::addColumn<double>("highest");
+
+    // Fixed discs: the 0.1 margin lengthens the path by 0 to 0.1 / R = 1 %, more the longer
+    // the run; the scatter of 4000 electrons over 10 units at speed 1000 is 0.2 %.
+    Record fixed;
+    fixed.amplitude = 0.0;
+    fixed.speed = 1000.0;
+    fixed.electrons = 4000;
+    fixed.time = 10.0;
+    QTest::newRow("free path, fixed discs at 64.5")
+        << fixed << FreePath << santaloFreePath(64.5, 10.0) << -0.007 << 0.017;
+    fixed.spacing = 34.5;
+    QTest::newRow("free path, fixed discs at 34.5")
+        << fixed << FreePath << santaloFreePath(34.5, 10.0) << -0.007 << 0.017;
+
+    // The growth laws hold to 3 % at these spacings (on 10^5 electrons: -2.8 % at 64.5, 0 %
+    // at 94.5); the scatter of 10^4 electrons over 100 units is 1.7 %.
+    Record heating;
+    heating.electrons = 10000;
+    for (const double spacing : {64.5, 94.5}) {
+        heating.spacing = spacing;
+        heating.seed = spacing == 64.5 ? 2 : 3;
+        SimulationParams params = optionsOf(heating).params;
+        const HeatingEstimate estimate(params, KickRule::Amplitude);
+        const QByteArray at = " at " + QByteArray::number(spacing);
+        QTest::newRow("mean speed's growth" + at) << heating << MeanRate << estimate.meanRate() << -0.08 << 0.08;
+        QTest::newRow("rms speed's growth" + at) << heating << RmsRate << estimate.rmsRate() << -0.08 << 0.08;
+    }
+
+    // (omega + 1/6) / (omega + 1/2): -0.1 % on 10^5 electrons at both frequencies; the
+    // scatter is 0.21 % at omega 3 (10^4 electrons) and 0.22 % at omega 6 (2000).
+    heating.spacing = 64.5;
+    heating.seed = 2;
+    QTest::newRow("ratio of the growths at omega 3") << heating << RateRatio << (3.0 + 1.0 / 6.0) / 3.5 << -0.01 << 0.01;
+    heating.frequency = 6.0;
+    heating.electrons = 2000;
+    heating.seed = 4;
+    QTest::newRow("ratio of the growths at omega 6") << heating << RateRatio << (6.0 + 1.0 / 6.0) / 6.5 << -0.01 << 0.01;
+}
+
+void TestPhysics::estimateAgainstMeasurement()
+{
+    QFETCH(Record, record);
+    QFETCH(Quantity, quantity);
+    QFETCH(double, estimate);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+    const double deviation = valueOf(measured(record), quantity) / estimate - 1.0;
+    QVERIFY2(deviation >= lowest && deviation <= highest,
+             qPrintable(QStringLiteral("measured / estimate - 1 = %1, estimate %2").arg(deviation).arg(estimate)));
+}
+
+// What a student sees in the samples with --amplitude 0: the band stays a line at v0.
+void TestPhysics::fixedDiscsKeepEverySpeed_data()
+{
+    QTest::addColumn<Record>("record");
+    Record slow;
+    slow.amplitude = 0.0;
+    slow.time = 20.0;
+    QTest::newRow("64.5, speed 100") << slow;
+    Record fast = slow;
+    fast.spacing = 34.5;
+    fast.speed = 1000.0;
+    QTest::newRow("34.5, speed 1000") << fast;
+}
+
+void TestPhysics::fixedDiscsKeepEverySpeed()
+{
+    QFETCH(Record, record);
+    const double worst = measured(record).worstSpeed;
+    QVERIFY2(worst <= 1e-11, qPrintable(QString::number(worst)));
+}
+
+void TestPhysics::seedsRepeatAndDiffer()
+{
+    Record record;
+    record.electrons = 300;
+    record.time = 3.0;
+    const QByteArray first = measure(record).csv;
+    QCOMPARE(measure(record).csv, first);
+    record.seed = 2;
+    QVERIFY(measure(record).csv != first);
+}
+
+// The last sample at the end of the run, t = T within half a step, also where the samples'
+// interval or the steps do not fit T.
+void TestPhysics::lastSampleAtTheEnd_data()
+{
+    QTest::addColumn<Record>("record");
+    Record record;
+    record.electrons = 10;
+    record.every = 10.0;
+    QTest::newRow("100 units, every 10") << record;
+    record.time = 7.3;
+    record.every = 2.0;
+    QTest::newRow("7.3 units, every 2") << record;
+    record.stepsPerUnit = 7;
+    QTest::newRow("7.3 units, every 2, 7 steps a unit") << record;
+    record.time = 1.0;
+    record.every = 0.25;
+    record.stepsPerUnit = 240;
+    QTest::newRow("1 unit, every 0.25, 240 steps a unit") << record;
+}
+
+void TestPhysics::lastSampleAtTheEnd()
+{
+    QFETCH(Record, record);
+    const Measured &run = measured(record);
+    const double step = 1.0 / record.stepsPerUnit;
+    QVERIFY2(std::fabs(run.lastTime - record.time) <= step / 2.0, qPrintable(QString::number(run.lastTime, 'g', 17)));
+    QCOMPARE(run.firstTime, step);
+    const int expectedRows = int(std::ceil(record.time / record.every - 1e-9)) + 1;
+    QCOMPARE(run.csv.count('\n'), expectedRows);
+}
+
+QTEST_GUILESS_MAIN(TestPhysics)
+#include "tst_physics.moc"
