@@ -12,6 +12,7 @@
 #include "Electron.h"
 #include "ElectronStep.h"
 #include "OutputFile.h"
+#include "PageSettings.h"
 #include "PlotPicture.h"
 #include "Simulation.h"
 #include "SpeedSample.h"
@@ -41,14 +42,18 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     : m_memoryBytes(memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", "12x10", "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption({"spacing"}, "D", "64.5", "шаг решётки, больше 2 × (R + A + 0.1)");
-    addOption({"radius"}, "R", "10", "средний радиус центра, не меньше 0");
-    addOption({"amplitude"}, "A", "5", "амплитуда пульсации радиуса, от 0 до R");
-    addOption({"frequency"}, "W", "3", "угловая частота пульсации, рад на единицу времени; |A × W| не больше 6000");
-    addOption({"speed"}, "V", "100", "начальная скорость электронов, больше 0; за шаг не больше коробки");
-    addOption({"electrons"}, "N", "1000", "число электронов, не меньше 1");
-    addOption({"phases"}, "shuffled|equal", "shuffled", "фазы центров: вразброс по кругу или все 0");
+    const SimulationParams page = PageSettings::startUpRecord();
+    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", PageSettings::Grid{page.ionColumns, page.ionRows}.text(),
+              "решётка силовых центров, от 1x1 до 1000x1000");
+    addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + 0.1)");
+    addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");
+    addOption({"amplitude"}, "A", number(page.ionAmplitude), "амплитуда пульсации радиуса, от 0 до R");
+    addOption({"frequency"}, "W", number(page.ionFrequency),
+              "угловая частота пульсации, рад на единицу времени; |A × W| не больше 6000");
+    addOption({"speed"}, "V", number(page.electronSpeed), "начальная скорость электронов, больше 0; за шаг не больше коробки");
+    addOption({"electrons"}, "N", QString::number(page.electronCount), "число электронов, не меньше 1");
+    addOption({"phases"}, "shuffled|equal", page.phaseMode == 1 ? "shuffled" : "equal",
+              "фазы центров: вразброс по кругу или все 0");
     addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
     addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
     addOption({"time"}, "T", "100", QStringLiteral("единиц модельного времени счёта, не больше %1").arg(MaxTime));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "PageStartUp.h"
+#include "PageSettings.h"
 #include "SpeedSample.h"
 
 namespace {
@@ -20,7 +20,7 @@ bool sameRecord(const SimulationParams &a, const SimulationParams &b)
 }
 
 BatchRun::BatchRun(const BatchOptions &options)
-    : m_simulation(PageStartUp::records().constFirst(), nullptr)
+    : m_simulation(PageSettings::firstRecord(), nullptr)
     , m_step(1.0 / double(options.stepsPerUnit))
     , m_stepsPerUnit(options.stepsPerUnit)
     , m_stepCount(qMax(qint64(1), qint64(std::llround(options.time / m_step))))
@@ -30,7 +30,7 @@ BatchRun::BatchRun(const BatchOptions &options)
         m_simulation.reseed(*options.seed);
         m_simulation.setParams(options.params);
     } else {
-        const QVector<SimulationParams> records = PageStartUp::records();
+        const QVector<SimulationParams> records = PageSettings::startUpRecords();
         for (int i = 1; i < records.size(); ++i)
             m_simulation.setParams(records[i]);
         if (!sameRecord(options.params, records.constLast()))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BatchRun.h"
+#include "ModelFixtures.h"
 #include "SampleHistory.h"
 #include "SpeedSample.h"
 
@@ -28,7 +29,7 @@ BatchOptions runOptions(const SimulationParams &params, double time, int threads
 void batchRun(benchmark::State &state)
 {
     const BatchOptions options =
-        runOptions(SimulationParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000}, 100.0, int(state.range(0)));
+        runOptions(pageParams(12, 10, 64.5, 100000), 100.0, int(state.range(0)));
     quint64 samples = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,7 +53,7 @@ double runSeconds(const SimulationParams &params, int threads)
 // as fast, or the benchmark reports an error.
 void threadSpeedUp(benchmark::State &state)
 {
-    SimulationParams params{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 100000};
+    SimulationParams params = pageParams(12, 10, 64.5, 100000);
     double speedUp = 0.0;
     for (auto _ : state)
         speedUp = runSeconds(params, 1) / runSeconds(params, 4);

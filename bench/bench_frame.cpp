@@ -15,6 +15,7 @@
 #include "ApplicationSetUp.h"
 #include "ElectronSplat.h"
 #include "ExposedWindow.h"
+#include "ModelFixtures.h"
 #include "Pace.h"
 #include "Presentation.h"
 #include "Simulation.h"
@@ -25,17 +26,16 @@ namespace {
 // The page's largest grid at the slider's largest spacing, (4 + 2.3) * (10 + 5).
 SimulationParams largestGrid(uint32_t electrons)
 {
-    return SimulationParams{94.5, 24, 20, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+    return pageParams(24, 20, 94.5, electrons);
 }
 
 // The page's heaviest drawing: 10 000 electrons on the smallest grid at the smallest spacing,
 // where each electron is about 25 pixels across in a full-screen page.
-const SimulationParams heaviest{34.5, 6, 5, 10.0, 5.0, 3.0, 1, 100.0, 10000};
+const SimulationParams heaviest = pageParams(6, 5, 34.5, 10000);
 // The viewer's size in the page, full screen at 1280 x 1024.
 const QSize fullScreenViewer(844, 631);
 
-// The page's start-up record.
-const SimulationParams startUp{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUp = PageSettings::startUpRecord();
 
 using Drawing = SimulationViewer::ElectronDrawing;
 

@@ -1,16 +1,16 @@
 #include <benchmark/benchmark.h>
 
-#include "Simulation.h"
+#include "ModelFixtures.h"
 
 namespace {
 
 constexpr unsigned ElectronCount = 10000;
 constexpr int64_t TicksPerRun = 600;
 
-// The page's record: radius 10, amplitude 5, frequency 3, shuffled phases, speed 100.
+// The page's record with another grid and spacing.
 SimulationParams pageParams(int columns, int rows, double ionDistance)
 {
-    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, ElectronCount};
+    return ::pageParams(columns, rows, ionDistance, ElectronCount);
 }
 
 // One timer tick of the page; args: columns, rows, ionDistance in tenths.

@@ -199,6 +199,10 @@ def main():
             gain, mean_gain = gains(A, OMEGA)
             rows.append([spacing, speed, run.gain, gain, run.mean_gain, mean_gain / speed])
     gain, mean_gain = gains(A, OMEGA)
+    periods = 2 * math.pi * 10 / OMEGA  # ten periods: in-step discs end where they started
+    for speed in [100, 1000, 3000]:
+        run = Run(batch, ['--spacing', '34.5', '--phases', 'equal', '--time', f'{periods:.3f}'], medium, speed=speed)
+        rows.append(['34,5; equal, 10 периодов', speed, run.gain, gain, run.mean_gain, mean_gain / speed])
     for steps in [60, 240, 960]:
         run = Run(batch, ['--spacing', '34.5', '--time', '3', '--steps-per-unit', str(steps)], medium, speed=3000)
         rows.append([f'34,5; {steps} шагов, t = 0..3', 3000, run.gain, gain, run.mean_gain, mean_gain / 3000])
@@ -221,9 +225,10 @@ def main():
     tables.table(f'spread at 64.5, {small} electrons', ['момент t', '⟨v⟩', 'σ', '√(v₀tA²/3ℓ)', 'σ/⟨v⟩'], rows)
 
     rows = []
+    periods = f'{2 * math.pi * 48 / OMEGA:.3f}'  # 48 whole periods, about 100 units
     for spacing in [34.5, 64.5]:
         for phases in ['shuffled', 'equal']:
-            run = Run(batch, ['--spacing', str(spacing), '--phases', phases], medium)
+            run = Run(batch, ['--spacing', str(spacing), '--phases', phases, '--time', periods], medium)
             estimate = free_path(spacing) if phases == 'shuffled' else free_path_in_step(spacing)
             rows.append([spacing, phases, run.free_path, estimate, run.gain, run.mean_rate, run.path_between_any])
     for spacing in [34.5, 64.5]:
@@ -231,7 +236,7 @@ def main():
             run = Run(batch, ['--spacing', str(spacing), '--grid', grid], medium)
             rows.append([f'{cell(spacing)}; {grid}', 'shuffled', run.free_path, free_path(spacing), run.gain,
                          run.mean_rate, run.path_between_any])
-    tables.table(f'phases and boxes, {medium} electrons, t = 0..100',
+    tables.table(f'phases and boxes, {medium} electrons, t = 0..100 (phases: 48 periods, 100.5)',
                  ['опыт', 'фазы', 'ℓ', 'оценка ℓ', '⟨Δ(v²)⟩', 'd⟨v⟩/dt', 'путь со стенками'], rows)
 
     rows = []

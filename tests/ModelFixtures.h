@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Electron.h"
+#include "PageSettings.h"
 #include "Simulation.h"
 #include "SimulationParams.h"
 
@@ -17,7 +18,12 @@ constexpr double Tick = Simulation::Tick;
 // The page's record with one grid, spacing and electron count.
 inline SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
 {
-    return SimulationParams{ionDistance, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
+    SimulationParams params = PageSettings::startUpRecord();
+    params.ionColumns = columns;
+    params.ionRows = rows;
+    params.ionDistance = ionDistance;
+    params.electronCount = electrons;
+    return params;
 }
 
 // An electron printed to the last bit, so that a failure shows what differed.

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "DiscsAtStart.h"
+#include "ModelFixtures.h"
 
 Q_DECLARE_METATYPE(SimulationParams)
 
@@ -84,8 +85,8 @@ void TestDiscsAtStart::boundaryOfADisc()
 void TestDiscsAtStart::agreesWithTestingEveryCentre_data()
 {
     QTest::addColumn<SimulationParams>("params");
-    QTest::newRow("page grid 24x20") << SimulationParams{34.5, 24, 20, 10.0, 5.0, 3.0, 1, 100.0, 0};
-    QTest::newRow("page grid 6x5") << SimulationParams{94.5, 6, 5, 10.0, 5.0, 3.0, 1, 100.0, 0};
+    QTest::newRow("page grid 24x20") << pageParams(24, 20, 34.5, 0);
+    QTest::newRow("page grid 6x5") << pageParams(6, 5, 94.5, 0);
     QTest::newRow("discs beyond their cells") << SimulationParams{20.0, 7, 4, 16.0, 6.0, 3.0, 1, 100.0, 0};
     QTest::newRow("one centre") << SimulationParams{40.0, 1, 1, 12.0, 5.0, 3.0, 1, 100.0, 0};
 }

@@ -6,6 +6,7 @@
 #include <qwt_plot_curve.h>
 
 #include "ApplicationSetUp.h"
+#include "ModelFixtures.h"
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
@@ -14,7 +15,7 @@
 // OpenGL integration, as on an X server without GLX or EGL.
 namespace {
 
-const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUpParams = pageParams(12, 10, 64.5, 1000);
 
 const QRect onScreen(0, 0, 400, 300);
 

@@ -5,7 +5,7 @@
 
 #include "BatchRun.h"
 #include "HeatingEstimate.h"
-#include "PageStartUp.h"
+#include "PageSettings.h"
 #include "SpeedSample.h"
 
 namespace {
@@ -42,7 +42,7 @@ struct Record
 BatchOptions optionsOf(const Record &record)
 {
     BatchOptions options{};
-    options.params = PageStartUp::lastRecord();
+    options.params = PageSettings::startUpRecord();
     options.params.ionDistance = record.spacing;
     options.params.ionRadius = record.radius;
     options.params.ionAmplitude = record.amplitude;

@@ -16,6 +16,7 @@
 #include "ApplicationSetUp.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
+#include "PageSettings.h"
 #include "Presentation.h"
 #include "SampleCsv.h"
 #include "SampleHistory.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // The record the page starts with: 1000 electrons, 12 x 10 centres 64.5 apart.
-const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUpParams = pageParams(12, 10, 64.5, 1000);
 
 QString describe(const SimulationParams &p)
 {
@@ -81,7 +82,7 @@ struct Page
         const QStringList cells = grid->currentText().split('x');
         p.ionColumns = cells.value(0).toInt();
         p.ionRows = cells.value(1).toInt();
-        p.ionDistance = (distance->value() + 2.3) * (p.ionRadius + p.ionAmplitude);
+        p.ionDistance = PageSettings::spacingAt(distance->value(), p);
         return p;
     }
 
@@ -154,6 +155,7 @@ class TestPresentation : public QObject
 
 private slots:
     void startUpState();
+    void formOffersTheSettings();
     void focusOrder();
     void controls_data();
     void controls();
@@ -213,6 +215,28 @@ void TestPresentation::startUpState()
     QCOMPARE(model->height(), 645.0);
     QCOMPARE(model->time(), 0.0);
     QCOMPARE(p.viewer->sizeHint(), QSize(774, 645));
+}
+
+// The form's lists and slider offer the page's settings, in their order.
+void TestPresentation::formOffersTheSettings()
+{
+    Page p;
+    QStringList counts;
+    for (uint32_t count : PageSettings::electronCounts())
+        counts << QString::number(count);
+    QStringList grids;
+    for (const PageSettings::Grid &grid : PageSettings::grids())
+        grids << grid.text();
+    const auto itemsOf = [](const QComboBox *box) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    };
+    QCOMPARE(itemsOf(p.electrons), counts);
+    QCOMPARE(itemsOf(p.grid), grids);
+    QCOMPARE(p.distance->minimum(), 0);
+    QCOMPARE(p.distance->maximum(), PageSettings::SpacingSteps);
 }
 
 // Tab goes through the controls in the order they were created.

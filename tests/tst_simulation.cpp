@@ -276,7 +276,7 @@ void TestSimulation::pinnedState_data()
     fixedDiscs.ionAmplitude = 0.0;
     QTest::newRow("12x10 fixed discs") << fixedDiscs << 1 << 600 << Q_UINT64_C(0x1151f89a19cb3298);
     QTest::newRow("first record of the page")
-        << SimulationParams{50.0, 10, 10, 10.0, 5.0, 3.0, 1, 100.0, 500} << 1 << 300 << Q_UINT64_C(0xb5b4b9b99ed97623);
+        << PageSettings::firstRecord() << 1 << 300 << Q_UINT64_C(0xb5b4b9b99ed97623);
 }
 
 void TestSimulation::pinnedState()

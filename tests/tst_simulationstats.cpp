@@ -16,6 +16,7 @@
 #include "ApplicationSetUp.h"
 #include "HeatingEstimate.h"
 #include "IntervalLogSeries.h"
+#include "ModelFixtures.h"
 #include "PointLogSeries.h"
 #include "Simulation.h"
 #include "SimulationStats.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const SimulationParams startUp{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUp = pageParams(12, 10, 64.5, 1000);
 
 template <typename Item>
 Item *onlyItem(const QwtPlot *plot, int rtti)

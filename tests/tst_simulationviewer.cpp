@@ -14,10 +14,10 @@
 namespace {
 
 // The page's start-up record.
-const SimulationParams startUpParams{64.5, 12, 10, 10.0, 5.0, 3.0, 1, 100.0, 1000};
+const SimulationParams startUpParams = pageParams(12, 10, 64.5, 1000);
 
 // A 600 x 400 box (aspect 1.5) without electrons.
-const SimulationParams wideBoxParams{100.0, 6, 4, 10.0, 5.0, 3.0, 1, 100.0, 0};
+const SimulationParams wideBoxParams = pageParams(6, 4, 100.0, 0);
 
 // A 200 x 200 box with one centre in its middle (radius 30 +- 10, phase 0) and
 // electrons that stand still, so the picture keeps the set-up's positions.
@@ -118,12 +118,6 @@ int largestChannelDifference(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                      std::abs(qBlue(a) - qBlue(b))});
-}
-
-// The page's grid at a spacing, with electrons.
-SimulationParams grid(int32_t columns, int32_t rows, double spacing, uint32_t electrons)
-{
-    return SimulationParams{spacing, columns, rows, 10.0, 5.0, 3.0, 1, 100.0, electrons};
 }
 
 } // namespace
@@ -239,9 +233,7 @@ void TestSimulationViewer::sizeHints_data()
     QTest::newRow("no model") << false << startUpParams << QSize(100, 100) << 500 << -1;
     QTest::newRow("start-up model") << true << startUpParams << QSize(774, 645) << 1000 << 833;
     // 152.1 x 101.4: both truncated toward zero
-    QTest::newRow("fractional box") << true << SimulationParams{50.7, 3, 2, 10.0, 5.0, 3.0, 1,
-                                                                100.0, 0}
-                                    << QSize(152, 101) << 100 << 66;
+    QTest::newRow("fractional box") << true << pageParams(3, 2, 50.7, 0) << QSize(152, 101) << 100 << 66;
 }
 
 void TestSimulationViewer::sizeHints()
@@ -466,9 +458,9 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
 
     using Drawing = SimulationViewer::ElectronDrawing;
     // About 35 pixels across, many of them over the box's edges.
-    const SimulationParams large = grid(6, 5, 34.5, 1000);
+    const SimulationParams large = pageParams(6, 5, 34.5, 1000);
     // About 3 pixels across.
-    const SimulationParams small = grid(24, 20, 94.5, 10000);
+    const SimulationParams small = pageParams(24, 20, 94.5, 10000);
     QTest::newRow("large, sprites") << large << QSize(1200, 900) << Drawing::PointSprites;
     QTest::newRow("large, quads") << large << QSize(1200, 900) << Drawing::TexturedQuads;
     QTest::newRow("large, sprites, strip below") << large << QSize(900, 1000)
@@ -481,7 +473,7 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
     QTest::newRow("large, image, strip below") << large << QSize(900, 1000) << Drawing::Image;
     QTest::newRow("small, image") << small << QSize(1200, 900) << Drawing::Image;
     // The page's heaviest setting in its full-screen viewer.
-    QTest::newRow("heaviest, image") << grid(6, 5, 34.5, 10000) << QSize(844, 631)
+    QTest::newRow("heaviest, image") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
                                      << Drawing::Image;
 }
 
@@ -600,11 +592,11 @@ void TestSimulationViewer::defaultDrawingFollowsCover_data()
 
     using Drawing = SimulationViewer::ElectronDrawing;
     // About 25 pixels across: the sprites would cover the box five times over.
-    QTest::newRow("heaviest") << grid(6, 5, 34.5, 10000) << QSize(844, 631) << Drawing::Image;
-    QTest::newRow("few large") << grid(6, 5, 34.5, 100) << QSize(844, 631)
+    QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631) << Drawing::Image;
+    QTest::newRow("few large") << pageParams(6, 5, 34.5, 100) << QSize(844, 631)
                                << Drawing::PointSprites;
     // About 3 pixels across: a tenth of the box.
-    QTest::newRow("many small") << grid(24, 20, 94.5, 10000) << QSize(1200, 900)
+    QTest::newRow("many small") << pageParams(24, 20, 94.5, 10000) << QSize(1200, 900)
                                 << Drawing::PointSprites;
 }
 
@@ -613,7 +605,7 @@ void TestSimulationViewer::defaultDrawingFollowsCover()
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
     QFETCH(SimulationViewer::ElectronDrawing, drawing);
-    Simulation simulation(grid(12, 10, 64.5, 10), nullptr);
+    Simulation simulation(pageParams(12, 10, 64.5, 10), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
     QVERIFY(showAt(viewer, widget.width(), widget.height()));
@@ -631,9 +623,9 @@ void TestSimulationViewer::outlineOnFourSides_data()
     const QList<QPair<const char *, QSize>> screens{{"1280 x 1024", QSize(844, 580)},
                                                     {"1024 x 768", QSize(588, 452)}};
     const QList<QPair<const char *, SimulationParams>> grids{
-        {"6 x 5 at 34.5", grid(6, 5, 34.5, 0)},
-        {"12 x 10 at 64.5", grid(12, 10, 64.5, 0)},
-        {"24 x 20 at 94.5", grid(24, 20, 94.5, 0)}};
+        {"6 x 5 at 34.5", pageParams(6, 5, 34.5, 0)},
+        {"12 x 10 at 64.5", pageParams(12, 10, 64.5, 0)},
+        {"24 x 20 at 94.5", pageParams(24, 20, 94.5, 0)}};
     for (const auto &screen : screens) {
         for (const auto &g : grids) {
             QTest::addRow("%s, %s", screen.first, g.first) << g.second << screen.second;
@@ -781,7 +773,7 @@ void TestSimulationViewer::followedElectronAndTrail()
 // following.
 void TestSimulationViewer::clickPicksElectron()
 {
-    Simulation simulation(grid(6, 5, 94.5, 10), nullptr);
+    Simulation simulation(pageParams(6, 5, 94.5, 10), nullptr);
     SimulationViewer viewer;
     viewer.setSimulation(&simulation);
     QVERIFY(showAt(viewer, 567, 473));  // a pixel per unit

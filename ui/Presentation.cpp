@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ElectronSearch.h"
+#include "PageSettings.h"
 #include "Pace.h"
 #include "Simulation.h"
 
@@ -14,41 +15,6 @@ namespace {
 
 // Apart from the white electrons, the blue centres and the band's blue and green.
 const QColor followedColour(255, 160, 0);
-
-SimulationParams startUpParams()
-{
-    SimulationParams params;
-    params.ionDistance = 50.0;
-    params.ionColumns = 10;
-    params.ionRows = 10;
-    params.ionRadius = 10.0;
-    params.ionAmplitude = 5.0;
-    params.ionFrequency = 3.0;
-    params.phaseMode = 1;
-    params.electronSpeed = 100.0;
-    params.electronCount = 500;
-    return params;
-}
-
-// Index of cbElectronCount -> number of electrons; anything else gives 1000.
-uint32_t electronCountAt(int index)
-{
-    static const uint32_t counts[] = {10, 100, 1000, 10000};
-    return index >= 0 && index < 4 ? counts[index] : 1000;
-}
-
-struct IonGrid
-{
-    int32_t columns;
-    int32_t rows;
-};
-
-// Index of cbIonCount -> grid of centres; anything else gives 12 x 10.
-IonGrid ionGridAt(int index)
-{
-    static const IonGrid grids[] = {{6, 5}, {12, 10}, {24, 20}};
-    return index >= 0 && index < 3 ? grids[index] : IonGrid{12, 10};
-}
 
 } // namespace
 
@@ -58,7 +24,7 @@ Presentation::Presentation(QWidget *parent)
 {
     ui->setupUi(this);
 
-    Simulation *simulation = new Simulation(startUpParams(), this);
+    Simulation *simulation = new Simulation(PageSettings::firstRecord(), this);
     ui->simViewer->setSimulation(simulation);
     ui->simStats->setSimulation(simulation);
 
@@ -78,9 +44,9 @@ Presentation::Presentation(QWidget *parent)
     addKeys();
 
     // Each of these changes its control's value and so rebuilds the model.
-    ui->cbElectronCount->setCurrentIndex(2);
-    ui->cbIonCount->setCurrentIndex(1);
-    ui->slIonDistance->setValue(2);
+    ui->cbElectronCount->setCurrentIndex(PageSettings::StartElectronCount);
+    ui->cbIonCount->setCurrentIndex(PageSettings::StartGrid);
+    ui->slIonDistance->setValue(PageSettings::StartSpacing);
 }
 
 Presentation::~Presentation()
@@ -92,7 +58,7 @@ void Presentation::setElectronCountValue(int val)
 {
     Simulation *simulation = ui->simViewer->simulation();
     SimulationParams params = simulation->params();
-    params.electronCount = electronCountAt(val);
+    params.electronCount = PageSettings::electronCountAt(val);
     simulation->setParams(params);
 }
 
@@ -100,18 +66,17 @@ void Presentation::setIonCountValue(int val)
 {
     Simulation *simulation = ui->simViewer->simulation();
     SimulationParams params = simulation->params();
-    const IonGrid grid = ionGridAt(val);
+    const PageSettings::Grid grid = PageSettings::gridAt(val);
     params.ionColumns = grid.columns;
     params.ionRows = grid.rows;
     simulation->setParams(params);
 }
 
-// The smallest spacing, 2.3 times the largest radius, keeps neighbouring centres apart.
 void Presentation::setIonDistanceValue(int val)
 {
     Simulation *simulation = ui->simViewer->simulation();
     SimulationParams params = simulation->params();
-    params.ionDistance = (double(val) + 2.3) * (params.ionRadius + params.ionAmplitude);
+    params.ionDistance = PageSettings::spacingAt(val, params);
     simulation->setParams(params);
 }
 
