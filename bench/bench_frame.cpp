@@ -16,6 +16,7 @@
 #include "ElectronSplat.h"
 #include "ExposedWindow.h"
 #include "ModelFixtures.h"
+#include "Pace.h"
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
@@ -158,16 +159,11 @@ protected:
     }
 };
 
-// Frames a second that the running page shows, full screen, at its heaviest setting: the
-// timer, the model, the statistics and the repaints as a user has them, for 3 s of real time.
-void BM_PageFrameRateHeaviest(benchmark::State &state)
+// Frames a second that the running page shows, full screen: the timer, the model, the
+// statistics and the repaints as a user has them, for 3 s of real time.
+void measurePageFrameRate(benchmark::State &state, Presentation &page)
 {
-    Presentation page;
     auto *viewer = page.findChild<SimulationViewer *>("simViewer");
-    viewer->setElectronDrawing(drawings[state.range(0)]);
-    page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(3);
-    page.findChild<QComboBox *>("cbIonCount")->setCurrentIndex(0);
-    page.findChild<QSlider *>("slIonDistance")->setValue(0);
     page.setGeometry(QGuiApplication::primaryScreen()->geometry());
     page.showFullScreen();
     if (!waitForExposed(page)) {
@@ -185,13 +181,42 @@ void BM_PageFrameRateHeaviest(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         seconds += clock.nsecsElapsed() / 1e9;
     }
-    state.SetLabel(drawingNames[state.range(0)]);
     state.counters["frames_per_s"] = double(counter.paints) / seconds;
     state.counters["viewer_width"] = viewer->width();
     state.counters["viewer_height"] = viewer->height();
+    state.counters["model_threads"] = viewer->simulation()->threadCount();
+}
+
+// The heaviest setting, for each way of drawing the electrons.
+void BM_PageFrameRateHeaviest(benchmark::State &state)
+{
+    Presentation page;
+    page.findChild<SimulationViewer *>("simViewer")->setElectronDrawing(drawings[state.range(0)]);
+    page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(3);
+    page.findChild<QComboBox *>("cbIonCount")->setCurrentIndex(0);
+    page.findChild<QSlider *>("slIonDistance")->setValue(0);
+    measurePageFrameRate(state, page);
+    state.SetLabel(drawingNames[state.range(0)]);
 }
 BENCHMARK(BM_PageFrameRateHeaviest)
     ->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// 10 000 electrons on the start-up grid at a pace (the index of its choice: 2 for x1, 6 for
+// x20, twenty steps a tick and a sample every third tick); with no electron followed (0) and
+// with the fastest followed (1), whose trail takes a call of the model per step.
+void BM_PageFrameRateAtPace(benchmark::State &state)
+{
+    const Pace &pace = Pace::choices()[size_t(state.range(0))];
+    Presentation page;
+    page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(3);
+    page.findChild<QComboBox *>("cbPace")->setCurrentIndex(int(state.range(0)));
+    if (state.range(1) != 0)
+        page.findChild<QPushButton *>("btnFastest")->click();
+    measurePageFrameRate(state, page);
+    state.SetLabel(pace.text().toStdString() + (state.range(1) != 0 ? ", one electron followed" : ", none followed"));
+}
+BENCHMARK(BM_PageFrameRateAtPace)
+    ->ArgsProduct({{Pace::NormalChoice, 6}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Names the OpenGL renderer in the report's context, since the figures depend on it.
 void addRendererToContext()

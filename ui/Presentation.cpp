@@ -1,6 +1,7 @@
 #include "Presentation.h"
 #include "ui_Presentation.h"
 
+#include <QLocale>
 #include <QShortcut>
 
 #include <algorithm>
@@ -100,7 +101,8 @@ void Presentation::showReadOuts()
         russian.toString(ElectronSearch::meanSpeed(simulation->electrons()), 'f', 1)));
 }
 
-// The choices from the slowest to the fastest, x1 chosen; a step and a tick are the same at x1.
+// The choices from the slowest to the fastest, x1 chosen. A tick's steps go to the model in
+// calls that end where a sample falls due, so that each sample sees the gas as at x1.
 void Presentation::setUpPace()
 {
     for (const Pace &pace : Pace::choices())
