@@ -9,19 +9,25 @@
 
 namespace {
 
-// Texels across the disc texture; fine enough that a texel's error is a small part of a
-// pixel even for the largest electrons (about 35 pixels across).
+// Texels across the disc texture's largest level; fine enough that a texel's error is a
+// small part of a pixel even for the largest electrons (about 35 pixels across).
 const int textureSize = 1024;
+const int textureLevels = 11;  // 1024, 512, ... 1 texels across
+// A disc is drawn from the smallest level with at least this many texels to a pixel: a
+// texel's error stays under 1/32 of a pixel, and small discs read a texture that stays in
+// the processor's caches instead of one texel a cache line from a megabyte.
+const float texelsPerPixel = 32.0f;
 
-// Alpha 1 inside the 20-gon, 0 outside, sampled at the texels' centres.
-std::vector<GLubyte> discAlpha()
+// Alpha 1 inside the 20-gon, 0 outside, sampled at the texels' centres of a texture
+// `size` texels across.
+std::vector<GLubyte> discAlpha(int size)
 {
-    std::vector<GLubyte> alpha(textureSize * textureSize);
-    for (int row = 0; row < textureSize; ++row) {
-        for (int column = 0; column < textureSize; ++column) {
-            const GLfloat x = (2.0f * column + 1.0f) / textureSize - 1.0f;
-            const GLfloat y = (2.0f * row + 1.0f) / textureSize - 1.0f;
-            alpha[row * textureSize + column] = UnitDisc::contains(x, y) ? 255 : 0;
+    std::vector<GLubyte> alpha(size * size);
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+            const GLfloat x = (2.0f * column + 1.0f) / size - 1.0f;
+            const GLfloat y = (2.0f * row + 1.0f) / size - 1.0f;
+            alpha[row * size + column] = UnitDisc::contains(x, y) ? 255 : 0;
         }
     }
     return alpha;
@@ -46,8 +52,13 @@ void ElectronSprites::create()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, textureSize, textureSize, 0, GL_ALPHA,
-                 GL_UNSIGNED_BYTE, discAlpha().data());
+    // Each level is the 20-gon sampled anew, not an average of the one above; with the
+    // nearest filter only the base level is read.
+    for (int level = 0; level < textureLevels; ++level) {
+        const int size = textureSize >> level;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_ALPHA8, size, size, 0, GL_ALPHA,
+                     GL_UNSIGNED_BYTE, discAlpha(size).data());
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // Texels outside the disc leave the frame untouched.
@@ -81,13 +92,18 @@ void ElectronSprites::draw(const std::vector<Electron> &electrons, float radius,
         return;
     }
     fillQuads(electrons, radius);
-    drawQuads(m_vertices);
+    drawQuads(m_vertices, m_pixelDiameter);
 }
 
-void ElectronSprites::bindTexture() const
+void ElectronSprites::bindTexture(float pixelDiameter) const
 {
+    int level = 0;
+    while (level + 1 < textureLevels
+           && float(textureSize >> (level + 1)) >= texelsPerPixel * pixelDiameter)
+        ++level;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
     glEnable(GL_ALPHA_TEST);
     glEnableClientState(GL_VERTEX_ARRAY);
 }
@@ -108,7 +124,7 @@ void ElectronSprites::drawPoints(const std::vector<Electron> &electrons)
         *vertex++ = static_cast<GLfloat>(electron.x);
         *vertex++ = static_cast<GLfloat>(electron.y);
     }
-    bindTexture();
+    bindTexture(m_pixelDiameter);
     glEnable(GL_POINT_SPRITE);
     glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(electrons.size()));
@@ -135,13 +151,13 @@ GLfloat *ElectronSprites::putQuad(GLfloat *corners, double x, double y, GLfloat 
     return corners;
 }
 
-void ElectronSprites::drawQuads(const std::vector<GLfloat> &corners)
+void ElectronSprites::drawQuads(const std::vector<GLfloat> &corners, float largestPixelDiameter)
 {
     const std::size_t quads = corners.size() / 8;
     if (quads == 0)
         return;
     fillTextureCoordinates(quads);
-    bindTexture();
+    bindTexture(largestPixelDiameter);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, corners.data());
     glTexCoordPointer(2, GL_FLOAT, 0, m_textureCoordinates.data());

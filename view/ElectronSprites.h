@@ -32,8 +32,9 @@ public:
     void draw(const std::vector<Electron> &electrons, float radius, bool wantPointSprites);
 
     // Discs in the current colour on quads given by their corners, eight coordinates a quad:
-    // left, bottom, right, bottom, right, top, left, top.
-    void drawQuads(const std::vector<GLfloat> &corners);
+    // left, bottom, right, bottom, right, top, left, top; the largest is the given number of
+    // pixels across.
+    void drawQuads(const std::vector<GLfloat> &corners, float largestPixelDiameter);
     // Writes the corners of the quad of a disc at (x, y); returns the place after them.
     static GLfloat *putQuad(GLfloat *corners, double x, double y, GLfloat radius);
 
@@ -41,7 +42,8 @@ private:
     void drawPoints(const std::vector<Electron> &electrons);
     void fillQuads(const std::vector<Electron> &electrons, float radius);
     void fillTextureCoordinates(std::size_t quads);
-    void bindTexture() const;
+    // The texture's level for discs up to the given number of pixels across.
+    void bindTexture(float pixelDiameter) const;
     void releaseTexture() const;
 
     GLuint m_texture = 0;

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 #ifdef __linux__
 #include <sched.h>
@@ -426,7 +427,8 @@ void SimulationViewer::drawFollowedElectron()
     ElectronSprites::putQuad(m_followedCorners.data(), electron.x, electron.y,
                              static_cast<GLfloat>(1.5 * m_electronRadius));
     glColor3d(m_followedColour.redF(), m_followedColour.greenF(), m_followedColour.blueF());
-    m_electronSprites.drawQuads(m_followedCorners);
+    m_electronSprites.drawQuads(m_followedCorners,
+                                static_cast<float>(3.0 * m_electronRadius * pixelsPerUnit()));
 }
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque
@@ -444,8 +446,16 @@ void SimulationViewer::drawCentres()
     }
     glDisable(GL_BLEND);
     glColor3d(0.3, 0.5, 1.0);
-    m_electronSprites.drawQuads(m_centreCorners);
+    const SimulationParams &params = m_simulation->params();
+    const double largestRadius = params.ionRadius + std::abs(params.ionAmplitude);
+    m_electronSprites.drawQuads(m_centreCorners,
+                                static_cast<float>(2.0 * largestRadius * pixelsPerUnit()));
     glEnable(GL_BLEND);
+}
+
+double SimulationViewer::pixelsPerUnit() const
+{
+    return m_simulation->width() > 0.0 ? m_viewport[2] / m_simulation->width() : 0.0;
 }
 
 void SimulationViewer::setClearColour(const QColor &colour)

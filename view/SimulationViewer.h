@@ -114,6 +114,7 @@ private:
     void drawTrail();
     void drawFollowedElectron();
     void drawCentres();
+    double pixelsPerUnit() const;
     static void setClearColour(const QColor &colour);
     void clearStrip();
     void drawDisc(double x, double y, double r);
