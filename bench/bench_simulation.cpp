@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 #include "ModelFixtures.h"
 
@@ -112,27 +113,21 @@ void setUp(benchmark::State &state)
     }
 }
 
+// The page's grids at its smallest and largest spacing.
+void pageGrids(benchmark::internal::Benchmark *benchmark)
+{
+    const SimulationParams page = PageSettings::startUpRecord();
+    benchmark->ArgNames({"columns", "rows", "distance_x10"});
+    for (const PageSettings::Grid &grid : PageSettings::grids()) {
+        for (const int slider : {0, PageSettings::SpacingSteps})
+            benchmark->Args({grid.columns, grid.rows, std::llround(10.0 * PageSettings::spacingAt(slider, page))});
+    }
+}
+
 } // namespace
 
-BENCHMARK(advanceStep)
-    ->ArgNames({"columns", "rows", "distance_x10"})
-    ->Args({6, 5, 345})
-    ->Args({6, 5, 945})
-    ->Args({12, 10, 345})
-    ->Args({12, 10, 945})
-    ->Args({24, 20, 345})
-    ->Args({24, 20, 945})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(advanceFirstTicks)
-    ->ArgNames({"columns", "rows", "distance_x10"})
-    ->Args({6, 5, 345})
-    ->Args({6, 5, 945})
-    ->Args({12, 10, 345})
-    ->Args({12, 10, 945})
-    ->Args({24, 20, 345})
-    ->Args({24, 20, 945})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(advanceStep)->Apply(pageGrids)->Unit(benchmark::kMicrosecond);
+BENCHMARK(advanceFirstTicks)->Apply(pageGrids)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceStepLate)
     ->ArgNames({"columns", "rows", "distance_x10"})
     ->Args({12, 10, 345})
