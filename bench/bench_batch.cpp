@@ -75,7 +75,7 @@ std::vector<SampleRow> runLikeRows(size_t count)
     SampleRow row{0.0, 100.0, 100.0, 100.0, 100.0, 0, 0};
     for (size_t i = 0; i < count; ++i) {
         for (int step = 0; step < (i == 0 ? 1 : 60); ++step)
-            time += 1.0 / 60.0;
+            time += Tick;
         row.time = time;
         row.mean = 100.0 + 0.2 * time + 0.3 * jitter(random);
         row.rms = row.mean * 1.01 + 0.1 * jitter(random);

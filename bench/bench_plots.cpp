@@ -13,6 +13,7 @@
 #include "ExposedWindow.h"
 #include "IntervalLogSeries.h"
 #include "PointLogSeries.h"
+#include "Simulation.h"
 #include "SpeedDistributionPlot.h"
 
 namespace {
@@ -37,14 +38,14 @@ void logRun(SpeedDistributionPlot &plot, int count)
         onlyItem<QwtPlotCurve>(plot, QwtPlotItem::Rtti_PlotCurve)->data());
     auto *bands = dynamic_cast<IntervalLogSeries *>(
         onlyItem<QwtPlotIntervalCurve>(plot, QwtPlotItem::Rtti_PlotIntervalCurve)->data());
-    double t = 1.0 / 60.0;
+    double t = Simulation::Tick;
     for (int i = 0; i < count; ++i) {
         const double spread = 5.0 * std::sqrt(t);
         const double mean = 100.0 + 0.5 * std::sqrt(t);
         means->append(QPointF(t, mean));
         bands->append(QwtIntervalSample(t, std::max(0.0, mean - spread), mean + 2.0 * spread));
         for (int step = 0; step < 60; ++step)
-            t += 1.0 / 60.0;
+            t += Simulation::Tick;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 #include "ModelFixtures.h"
 
@@ -30,12 +31,28 @@ void advanceStep(benchmark::State &state)
             simulation.setParams(params);
             state.ResumeTiming();
         }
-        simulation.advance(1.0 / 60.0);
+        simulation.advance(Tick);
         benchmark::DoNotOptimize(simulation.electrons().data());
     }
     state.counters["per_electron"] = benchmark::Counter(double(state.iterations()) * ElectronCount,
                                                         benchmark::Counter::kIsRate
                                                             | benchmark::Counter::kInvert);
+}
+
+// The first 600 ticks of a fresh gas, once: under
+// valgrind --tool=callgrind --toggle-collect='Simulation::advance(double, int)'
+// the instructions counted, over 600 x 10 000, are those of one electron's step; args as above.
+void advanceFirstTicks(benchmark::State &state)
+{
+    const SimulationParams params = pageParams(int(state.range(0)), int(state.range(1)), double(state.range(2)) / 10.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Simulation simulation(params, nullptr);
+        state.ResumeTiming();
+        for (int64_t tick = 0; tick < TicksPerRun; ++tick)
+            simulation.advance(Tick);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
 }
 
 // One tick late in a run, steps 6000 to 6600 (model time 100 to 110), where the speeds have
@@ -49,10 +66,10 @@ void advanceStepLate(benchmark::State &state)
         state.PauseTiming();
         simulation.setParams(params);
         for (int64_t step = 0; step < FirstStep; ++step)
-            simulation.advance(1.0 / 60.0);
+            simulation.advance(Tick);
         state.ResumeTiming();
         for (int64_t step = 0; step < TicksPerRun; ++step)
-            simulation.advance(1.0 / 60.0);
+            simulation.advance(Tick);
         benchmark::DoNotOptimize(simulation.electrons().data());
     }
     state.counters["per_electron"] = benchmark::Counter(double(state.iterations()) * TicksPerRun * ElectronCount,
@@ -78,7 +95,7 @@ void advanceManyElectrons(benchmark::State &state)
         simulation.setParams(params);
         state.ResumeTiming();
         for (int64_t tick = 0; tick < ticks; tick += stepsAtOnce)
-            simulation.advance(1.0 / 60.0, stepsAtOnce);
+            simulation.advance(Tick, stepsAtOnce);
         benchmark::DoNotOptimize(simulation.electrons().data());
     }
     state.counters["per_step"] = benchmark::Counter(double(state.iterations()) * double(ticks),
@@ -96,17 +113,21 @@ void setUp(benchmark::State &state)
     }
 }
 
+// The page's grids at its smallest and largest spacing.
+void pageGrids(benchmark::internal::Benchmark *benchmark)
+{
+    const SimulationParams page = PageSettings::startUpRecord();
+    benchmark->ArgNames({"columns", "rows", "distance_x10"});
+    for (const PageSettings::Grid &grid : PageSettings::grids()) {
+        for (const int slider : {0, PageSettings::SpacingSteps})
+            benchmark->Args({grid.columns, grid.rows, std::llround(10.0 * PageSettings::spacingAt(slider, page))});
+    }
+}
+
 } // namespace
 
-BENCHMARK(advanceStep)
-    ->ArgNames({"columns", "rows", "distance_x10"})
-    ->Args({6, 5, 345})
-    ->Args({6, 5, 945})
-    ->Args({12, 10, 345})
-    ->Args({12, 10, 945})
-    ->Args({24, 20, 345})
-    ->Args({24, 20, 945})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(advanceStep)->Apply(pageGrids)->Unit(benchmark::kMicrosecond);
+BENCHMARK(advanceFirstTicks)->Apply(pageGrids)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceStepLate)
     ->ArgNames({"columns", "rows", "distance_x10"})
     ->Args({12, 10, 345})

@@ -191,8 +191,8 @@ inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &
                 continue;
             const ContactRoots roots = contactRoots(e, speedSquared, *centre);
             if (rootInInterval(roots, interval)) {
-                findCentreCollision(e, *centre, index, roots.s0, interval, event);
-                findCentreCollision(e, *centre, index, roots.s1, interval, event);
+                findIonCollision(e, *centre, index, roots.s0, interval, event);
+                findIonCollision(e, *centre, index, roots.s1, interval, event);
             }
         }
     }
@@ -229,7 +229,7 @@ void ElectronStep::findWallCollision(const Electron &e, const Wall &wall, double
 
 // One root s of the centre's quadratic: the event point at the contact radius, the normal
 // and the velocity of the surface there.
-void ElectronStep::findCentreCollision(const Electron &e, const CircleTerms &centre, size_t index, double s,
+void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre, size_t index, double s,
                                        const Interval &interval, Collision &event) const
 {
     if (!liesIn(interval, s))

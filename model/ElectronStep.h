@@ -86,7 +86,7 @@ private:
     // d = a vx + b vy and distance = a x + b y + c of the wall.
     void findWallCollision(const Electron &electron, const Wall &wall, double d, double distance,
                            const Interval &interval, Collision &event) const;
-    void findCentreCollision(const Electron &electron, const CircleTerms &centre, size_t index, double s,
+    void findIonCollision(const Electron &electron, const CircleTerms &centre, size_t index, double s,
                              const Interval &interval, Collision &event) const;
     void applyEvent(Electron &electron, const Collision &event, EventCounts &counts) const;
     // Each side the electron is folded back across counts as a reflection.

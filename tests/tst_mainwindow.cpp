@@ -552,9 +552,18 @@ void TestMainWindow::authorsPageFitsTheScreen()
     QApplication::setFont(platformFont);
     QVERIFY(w.show(screen));
     w.button("btnAuthors")->click();
-    QCoreApplication::processEvents();
     const QStringList portraits{"label_4", "label_6", "label_8", "label_10", "label_12"};
     const QStringList captions{"label_5", "label_7", "label_9", "label_11", "label_13"};
+    // On a loaded machine the page may be laid out over more than one pass of the event loop.
+    const auto portraitsWhole = [&] {
+        for (const QString &name : portraits) {
+            const auto *portrait = w.find<QLabel>(name);
+            if (portrait->contentsRect().height() < portrait->pixmap(Qt::ReturnByValue).height())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(portraitsWhole(), 3000);
     for (int i = 0; i < 5; ++i) {
         const auto *portrait = w.find<QLabel>(portraits[i]);
         const auto *caption = w.find<QLabel>(captions[i]);
