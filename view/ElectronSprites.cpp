@@ -33,6 +33,12 @@ std::vector<GLubyte> discAlpha(int size)
     return alpha;
 }
 
+bool contextHasSizedPoints()
+{
+    const QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context && context->format().version() >= qMakePair(1, 4);
+}
+
 bool contextHasPointSprites()
 {
     const QOpenGLContext *context = QOpenGLContext::currentContext();
@@ -70,6 +76,11 @@ void ElectronSprites::create()
         GLfloat range[2] = {1.0f, 1.0f};
         glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
         m_largestPoint = range[1];
+    }
+    m_setPointParameter = nullptr;
+    if (contextHasSizedPoints()) {
+        m_setPointParameter = reinterpret_cast<void (*)(GLenum, const GLfloat *)>(
+            QOpenGLContext::currentContext()->getProcAddress("glPointParameterfv"));
     }
     setPixelDiameter(m_pixelDiameter);
 }
@@ -178,4 +189,32 @@ void ElectronSprites::fillTextureCoordinates(std::size_t quads)
         for (GLfloat corner : {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f})
             *coordinate++ = corner;
     }
+}
+
+// A point's size is the point size over its distance from the eye, which the orthographic
+// projection takes from z alone: at point size 1, z is the reciprocal of the diameter.
+GLfloat *ElectronSprites::putSizedPoint(GLfloat *point, double x, double y, GLfloat diameter)
+{
+    *point++ = static_cast<GLfloat>(x);
+    *point++ = static_cast<GLfloat>(y);
+    *point++ = 1.0f / diameter;
+    return point;
+}
+
+void ElectronSprites::drawSizedPoints(const std::vector<GLfloat> &points, float largestPixelDiameter)
+{
+    if (points.empty() || !drawsSizedPointOf(largestPixelDiameter))
+        return;
+    const GLfloat overSquaredDistance[3] = {0.0f, 0.0f, 1.0f};
+    const GLfloat constant[3] = {1.0f, 0.0f, 0.0f};
+    m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, overSquaredDistance);
+    glPointSize(1.0f);
+    bindTexture(largestPixelDiameter);
+    glEnable(GL_POINT_SPRITE);
+    glVertexPointer(3, GL_FLOAT, 0, points.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
+    glDisable(GL_POINT_SPRITE);
+    releaseTexture();
+    m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, constant);
+    setPixelDiameter(m_pixelDiameter);
 }

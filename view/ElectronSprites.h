@@ -38,6 +38,18 @@ public:
     // Writes the corners of the quad of a disc at (x, y); returns the place after them.
     static GLfloat *putQuad(GLfloat *corners, double x, double y, GLfloat radius);
 
+    // Whether the context draws point sprites each of its own size (OpenGL 1.4), and one of
+    // `diameter` pixels.
+    bool drawsSizedPointOf(float diameter) const
+    {
+        return m_pointSprites && m_setPointParameter != nullptr && diameter <= m_largestPoint;
+    }
+    // Writes the point of a disc `diameter` pixels across at (x, y); returns the place after it.
+    static GLfloat *putSizedPoint(GLfloat *point, double x, double y, GLfloat diameter);
+    // Discs in the current colour on point sprites of their own sizes, as putSizedPoint()
+    // writes them, three coordinates a point, the largest the given number of pixels across.
+    void drawSizedPoints(const std::vector<GLfloat> &points, float largestPixelDiameter);
+
 private:
     void drawPoints(const std::vector<Electron> &electrons);
     void fillQuads(const std::vector<Electron> &electrons, float radius);
@@ -50,6 +62,7 @@ private:
     bool m_pointSprites = false;
     float m_largestPoint = 1.0f;
     float m_pixelDiameter = 1.0f;
+    void (*m_setPointParameter)(GLenum, const GLfloat *) = nullptr;
     std::vector<GLfloat> m_vertices;
     std::vector<GLfloat> m_textureCoordinates;
 };

@@ -432,25 +432,40 @@ void SimulationViewer::drawFollowedElectron()
 }
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque
-// colour changes nothing but the cost, so it is off meanwhile. All in one call, as textured
-// quads: the renderer sets up two triangles a centre instead of a disc's twenty.
+// colour changes nothing but the cost, so it is off meanwhile. All in one call: point
+// sprites of their own sizes where the electrons are sprites or the image, one vertex a
+// centre for a quad's four; textured quads otherwise, as OpenGL 1.1 offers them.
 void SimulationViewer::drawCentres()
 {
-    const std::vector<Ion> &ions = m_simulation->ions();
-    m_centreCorners.resize(8 * ions.size());
-    GLfloat *corner = m_centreCorners.data();
-    const double time = m_simulation->time();
-    for (const Ion &ion : ions) {
-        corner = ElectronSprites::putQuad(
-            corner, ion.x, ion.y, static_cast<GLfloat>(m_simulation->radiusAt(ion, time)));
-    }
+    const SimulationParams &params = m_simulation->params();
+    const float largestDiameter = static_cast<float>(
+        2.0 * (params.ionRadius + std::abs(params.ionAmplitude)) * pixelsPerUnit());
+    const bool points = (m_electronDrawing == ElectronDrawing::PointSprites
+                         || m_electronDrawing == ElectronDrawing::Image)
+        && m_electronSprites.drawsSizedPointOf(largestDiameter);
+    fillCentres(points);
     glDisable(GL_BLEND);
     glColor3d(0.3, 0.5, 1.0);
-    const SimulationParams &params = m_simulation->params();
-    const double largestRadius = params.ionRadius + std::abs(params.ionAmplitude);
-    m_electronSprites.drawQuads(m_centreCorners,
-                                static_cast<float>(2.0 * largestRadius * pixelsPerUnit()));
+    if (points)
+        m_electronSprites.drawSizedPoints(m_centreCorners, largestDiameter);
+    else
+        m_electronSprites.drawQuads(m_centreCorners, largestDiameter);
     glEnable(GL_BLEND);
+}
+
+void SimulationViewer::fillCentres(bool points)
+{
+    const std::vector<Ion> &ions = m_simulation->ions();
+    m_centreCorners.resize((points ? 3 : 8) * ions.size());
+    GLfloat *corner = m_centreCorners.data();
+    const double time = m_simulation->time();
+    const double scale = pixelsPerUnit();
+    for (const Ion &ion : ions) {
+        const double radius = m_simulation->radiusAt(ion, time);
+        corner = points ? ElectronSprites::putSizedPoint(corner, ion.x, ion.y,
+                                                         static_cast<GLfloat>(2.0 * radius * scale))
+                        : ElectronSprites::putQuad(corner, ion.x, ion.y, static_cast<GLfloat>(radius));
+    }
 }
 
 double SimulationViewer::pixelsPerUnit() const

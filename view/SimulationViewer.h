@@ -114,6 +114,8 @@ private:
     void drawTrail();
     void drawFollowedElectron();
     void drawCentres();
+    // The centres' sized points (three coordinates each) or quads (eight) at the model's time.
+    void fillCentres(bool points);
     double pixelsPerUnit() const;
     static void setClearColour(const QColor &colour);
     void clearStrip();
@@ -126,7 +128,7 @@ private:
     GLuint m_discList = 0;
     ElectronSprites m_electronSprites;
     ElectronImage m_electronImage;
-    // The centres' quads, eight coordinates each; kept between frames.
+    // The centres' points or quads; kept between frames.
     std::vector<GLfloat> m_centreCorners;
     // The way asked for by setElectronDrawing(), if any, and the way in use.
     std::optional<ElectronDrawing> m_requestedDrawing;
