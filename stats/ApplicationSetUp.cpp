@@ -16,8 +16,13 @@ const qreal pointsPerInch = 72.0;
 
 void setUpApplication()
 {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QLocale::setDefault(programLocale());
     installApplicationFont();
+}
+
+QLocale programLocale()
+{
+    return QLocale(QLocale::Russian, QLocale::Russia);
 }
 
 QStringList interfaceFamilies()

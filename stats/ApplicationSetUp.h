@@ -2,12 +2,16 @@
 #define APPLICATIONSETUP_H
 
 #include <QFont>
+#include <QLocale>
 #include <QStringList>
 
 // What both programs set up once the application object exists and before the first widget:
 // the Russian locale for numbers ("2 500", "0,5") whatever the machine's, and the application
 // font (installApplicationFont).
 void setUpApplication();
+
+// The locale the programs speak and write their numbers in, whatever the machine's: Russian.
+QLocale programLocale();
 
 // The interface's faces in the order of choice: proportional sans faces with Cyrillic. The
 // first one installed is taken, never fontconfig's default, which on a minimal machine may

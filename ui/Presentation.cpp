@@ -1,11 +1,11 @@
 #include "Presentation.h"
 #include "ui_Presentation.h"
 
-#include <QLocale>
 #include <QShortcut>
 
 #include <algorithm>
 
+#include "ApplicationSetUp.h"
 #include "ElectronSearch.h"
 #include "PageSettings.h"
 #include "Pace.h"
@@ -94,11 +94,11 @@ void Presentation::followFastest()
 // Model time and the mean speed in Russian number format: "t = 123,4", "⟨v⟩ = 145,2".
 void Presentation::showReadOuts()
 {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QLocale locale = programLocale();
     const Simulation *simulation = ui->simViewer->simulation();
-    ui->lblTime->setText(QStringLiteral("t = %1").arg(russian.toString(simulation->time(), 'f', 1)));
+    ui->lblTime->setText(QStringLiteral("t = %1").arg(locale.toString(simulation->time(), 'f', 1)));
     ui->lblMeanSpeed->setText(QStringLiteral("⟨v⟩ = %1").arg(
-        russian.toString(ElectronSearch::meanSpeed(simulation->electrons()), 'f', 1)));
+        locale.toString(ElectronSearch::meanSpeed(simulation->electrons()), 'f', 1)));
 }
 
 // The choices from the slowest to the fastest, x1 chosen. A tick's steps go to the model in

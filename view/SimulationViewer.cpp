@@ -335,7 +335,7 @@ SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() con
 {
     if (!m_simulation || m_simulation->width() <= 0.0)
         return ElectronDrawing::PointSprites;
-    const double diameter = 2.0 * m_electronRadius * m_viewport[2] / m_simulation->width();
+    const double diameter = 2.0 * m_electronRadius * pixelsPerUnit();
     const double spritePixels =
         diameter * diameter * static_cast<double>(m_simulation->electrons().size());
     const double boxPixels = static_cast<double>(m_viewport[2]) * m_viewport[3];
