@@ -40,8 +40,9 @@ const SimulationParams startUp = PageSettings::startUpRecord();
 using Drawing = SimulationViewer::ElectronDrawing;
 
 const Drawing drawings[] = {Drawing::Discs, Drawing::PointSprites, Drawing::TexturedQuads,
-                            Drawing::Image};
-const char *const drawingNames[] = {"discs", "point sprites", "textured quads", "image"};
+                            Drawing::Image, Drawing::CopiedImage};
+const char *const drawingNames[] = {"discs", "point sprites", "textured quads", "image",
+                                    "copied image"};
 
 class CountingViewer : public SimulationViewer
 {
@@ -96,7 +97,7 @@ void BM_TickLargestGrid(benchmark::State &state)
     measureTicks(state, largestGrid(uint32_t(state.range(0))), true, int(state.range(1)));
 }
 BENCHMARK(BM_TickLargestGrid)
-    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The repaint alone, to tell the drawing's share of a tick from the model's.
@@ -105,14 +106,14 @@ void BM_RepaintLargestGrid(benchmark::State &state)
     measureTicks(state, largestGrid(uint32_t(state.range(0))), false, int(state.range(1)));
 }
 BENCHMARK(BM_RepaintLargestGrid)
-    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TickStartUp(benchmark::State &state)
 {
     measureTicks(state, startUp, true, int(state.range(0)));
 }
-BENCHMARK(BM_TickStartUp)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickStartUp)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same at the box's natural size, one pixel per model unit.
 void BM_TickStartUpNaturalSize(benchmark::State &state)
@@ -120,14 +121,14 @@ void BM_TickStartUpNaturalSize(benchmark::State &state)
     measureTicks(state, startUp, true, int(state.range(0)), QSize(774, 645));
 }
 BENCHMARK(BM_TickStartUpNaturalSize)
-    ->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heaviest setting at the viewer's size in a full-screen page.
 void BM_TickHeaviest(benchmark::State &state)
 {
     measureTicks(state, heaviest, true, int(state.range(0)), fullScreenViewer);
 }
-BENCHMARK(BM_TickHeaviest)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TickHeaviest)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CPU's share of the image: the heaviest setting's electrons drawn into the box's picture
 // at the full-screen viewer's size, without OpenGL.
@@ -144,6 +145,31 @@ void BM_SplatHeaviest(benchmark::State &state)
     state.counters["pixels"] = double(splat.width()) * splat.height();
 }
 BENCHMARK(BM_SplatHeaviest)->Unit(benchmark::kMillisecond);
+
+// The picture for the copy into a window's framebuffer, centres included: at the heaviest
+// setting (0) and on the largest grid at 1200 x 900 with 10 and 10 000 electrons.
+void BM_SplatForWindow(benchmark::State &state)
+{
+    const bool heaviestSetting = state.range(0) == 0;
+    Simulation simulation(heaviestSetting ? heaviest : largestGrid(uint32_t(state.range(0))),
+                          nullptr);
+    const QSize size = heaviestSetting ? fullScreenViewer : QSize(1200, 900);
+    const double scale = std::min(size.width() / simulation.width(),
+                                  size.height() / simulation.height());
+    ElectronSplat splat;
+    splat.setSize(int(simulation.width() * scale), int(simulation.height() * scale),
+                  simulation.width(), simulation.height());
+    const double radius = std::max(3.0, 2.0 / scale);
+    std::vector<ElectronSplat::Disc> centres;
+    for (const Ion &ion : simulation.ions())
+        centres.push_back({ion.x, ion.y, simulation.radiusAt(ion, simulation.time())});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            splat.drawForWindow(simulation.electrons(), radius, centres, 0xff4c80ffu).data());
+    }
+    state.counters["pixels"] = double(splat.width()) * splat.height();
+}
+BENCHMARK(BM_SplatForWindow)->Arg(0)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 class PaintCounter : public QObject
 {
@@ -199,7 +225,7 @@ void BM_PageFrameRateHeaviest(benchmark::State &state)
     state.SetLabel(drawingNames[state.range(0)]);
 }
 BENCHMARK(BM_PageFrameRateHeaviest)
-    ->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    ->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 10 000 electrons on the start-up grid at a pace (the index of its choice: 2 for x1, 6 for
 // x20, twenty steps a tick and a sample every third tick); with no electron followed (0) and

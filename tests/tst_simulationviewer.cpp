@@ -123,6 +123,7 @@ int largestChannelDifference(QRgb a, QRgb b)
 } // namespace
 
 Q_DECLARE_METATYPE(SimulationParams)
+Q_DECLARE_METATYPE(SimulationViewer::ElectronDrawing)
 
 class TestSimulationViewer : public QObject
 {
@@ -137,7 +138,9 @@ private slots:
     void runControlsTimer();
     void timerAdvancesBySixtiethPerTick();
     void withoutModelOnlyClearColour();
+    void pictureColours_data();
     void pictureColours();
+    void centreCoversElectron_data();
     void centreCoversElectron();
     void centreRadiusFollowsModelTime_data();
     void centreRadiusFollowsModelTime();
@@ -146,8 +149,9 @@ private slots:
     void oneCallMatchesDiscs();
     void splatCoversPixelCentresInside();
     void splatGreyFollowsOverlaps();
-    void defaultDrawingFollowsCover_data();
-    void defaultDrawingFollowsCover();
+    void splatForWindowTurnsGreyOver();
+    void defaultDrawingIsTheCopiedImage_data();
+    void defaultDrawingIsTheCopiedImage();
     void outlineOnFourSides_data();
     void outlineOnFourSides();
     void repaintRequested_data();
@@ -319,11 +323,27 @@ void TestSimulationViewer::withoutModelOnlyClearColour()
     }
 }
 
+// The centres come with the electrons in the copied image, and are drawn by OpenGL after them
+// otherwise.
+void addCentreDrawings()
+{
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::newRow("copied image") << SimulationViewer::ElectronDrawing::CopiedImage;
+    QTest::newRow("point sprites") << SimulationViewer::ElectronDrawing::PointSprites;
+}
+
+void TestSimulationViewer::pictureColours_data()
+{
+    addCentreDrawings();
+}
+
 void TestSimulationViewer::pictureColours()
 {
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
     Simulation simulation(sceneParams(300), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
+    viewer.setElectronDrawing(drawing);
     QVERIFY(showAt(viewer, 300, 200));
     const QImage frame = viewer.render();
     const double middle = sceneSide / 2;
@@ -371,14 +391,21 @@ void TestSimulationViewer::pictureColours()
     }
 }
 
+void TestSimulationViewer::centreCoversElectron_data()
+{
+    addCentreDrawings();
+}
+
 void TestSimulationViewer::centreCoversElectron()
 {
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
     // Three pixels per model unit, so the overlap of an electron with the centre
     // is several pixels wide.
     const double scale = 3.0;
     Simulation simulation(sceneParams(2000), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
+    viewer.setElectronDrawing(drawing);
     QVERIFY(showAt(viewer, int(sceneSide * scale), int(sceneSide * scale)));
     const QImage frame = viewer.render();
     const double middle = sceneSide / 2;
@@ -402,21 +429,30 @@ void TestSimulationViewer::centreCoversElectron()
 
 void TestSimulationViewer::centreRadiusFollowsModelTime_data()
 {
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<double>("radius");
 
-    QTest::newRow("time 0") << 0 << 30.0;
-    QTest::newRow("time 0.5, near the largest") << 30 << 30.0 + 10.0 * std::sin(1.5);
-    QTest::newRow("time 1.5, near the smallest") << 90 << 30.0 + 10.0 * std::sin(4.5);
+    using Drawing = SimulationViewer::ElectronDrawing;
+    for (Drawing drawing : {Drawing::CopiedImage, Drawing::PointSprites}) {
+        const char *name = drawing == Drawing::CopiedImage ? "copied image" : "point sprites";
+        QTest::addRow("%s, time 0", name) << drawing << 0 << 30.0;
+        QTest::addRow("%s, time 0.5, near the largest", name)
+            << drawing << 30 << 30.0 + 10.0 * std::sin(1.5);
+        QTest::addRow("%s, time 1.5, near the smallest", name)
+            << drawing << 90 << 30.0 + 10.0 * std::sin(4.5);
+    }
 }
 
 void TestSimulationViewer::centreRadiusFollowsModelTime()
 {
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
     QFETCH(int, ticks);
     QFETCH(double, radius);
     Simulation simulation(sceneParams(0), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
+    viewer.setElectronDrawing(drawing);
     QVERIFY(showAt(viewer, 200, 200));
     for (int tick = 0; tick < ticks; ++tick)
         viewer.step();
@@ -448,8 +484,6 @@ void TestSimulationViewer::everyViewerDrawsDiscs()
     }
 }
 
-Q_DECLARE_METATYPE(SimulationViewer::ElectronDrawing)
-
 void TestSimulationViewer::oneCallMatchesDiscs_data()
 {
     QTest::addColumn<SimulationParams>("params");
@@ -475,6 +509,13 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
     // The page's heaviest setting in its full-screen viewer.
     QTest::newRow("heaviest, image") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
                                      << Drawing::Image;
+    // With the centres drawn on the CPU as well, against OpenGL's.
+    QTest::newRow("large, copied image") << large << QSize(1200, 900) << Drawing::CopiedImage;
+    QTest::newRow("large, copied image, strip below") << large << QSize(900, 1000)
+                                                      << Drawing::CopiedImage;
+    QTest::newRow("small, copied image") << small << QSize(1200, 900) << Drawing::CopiedImage;
+    QTest::newRow("heaviest, copied image") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
+                                            << Drawing::CopiedImage;
 }
 
 // The same model drawn disc by disc and in one call: few pixels differ by more than 32
@@ -584,34 +625,82 @@ void TestSimulationViewer::splatGreyFollowsOverlaps()
     }
 }
 
-void TestSimulationViewer::defaultDrawingFollowsCover_data()
+// The window's picture is the grey one turned over, in opaque words, with the discs over it
+// in their colour at exactly the pixels whose centres their 20-gons cover; electrons both
+// smaller and larger than the blocks that the sum skips, over the picture's edges too.
+void TestSimulationViewer::splatForWindowTurnsGreyOver()
+{
+    QRandomGenerator random(7);
+    const int width = 203;
+    const int height = 150;
+    const double boxWidth = 101.5;
+    const double boxHeight = 75.0;
+    std::vector<Electron> electrons;
+    for (int i = 0; i < 300; ++i)
+        electrons.push_back({boxWidth * random.generateDouble(),
+                             boxHeight * random.generateDouble(), 0.0, 0.0});
+    const std::vector<ElectronSplat::Disc> discs = {
+        {30.0, 20.0, 6.3}, {70.2, 50.7, 11.0}, {100.0, 74.0, 4.0}, {50.0, 40.0, 0.0}};
+    const std::uint32_t discColour = centreBlue.rgba();
+    for (double radius : {0.9, 3.0, 8.0}) {
+        ElectronSplat splat;
+        splat.setSize(width, height, boxWidth, boxHeight);
+        const std::vector<std::uint8_t> grey = splat.draw(electrons, radius);
+        // Twice: the first picture leaves nothing behind for the second.
+        splat.drawForWindow(electrons, radius, discs, discColour);
+        const std::vector<std::uint32_t> &window =
+            splat.drawForWindow(electrons, radius, discs, discColour);
+        QCOMPARE(window.size(), grey.size());
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const double x = (column + 0.5) * boxWidth / width;
+                const double y = (row + 0.5) * boxHeight / height;
+                bool inDisc = false;
+                bool nearRim = false;
+                for (const ElectronSplat::Disc &disc : discs) {
+                    if (disc.radius <= 0.0)
+                        continue;
+                    const double halfWidth = UnitDisc::halfWidth((y - disc.y) / disc.radius);
+                    const double across = std::abs(x - disc.x) / disc.radius;
+                    inDisc = inDisc || halfWidth >= across + 1e-9;
+                    nearRim = nearRim || std::abs(halfWidth - across) < 1e-9;
+                }
+                if (nearRim)
+                    continue;
+                const std::uint8_t level = grey[std::size_t(row) * width + column];
+                const std::uint32_t expected = inDisc ? discColour : 0xff000000u | level * 0x010101u;
+                const std::uint32_t actual = window[std::size_t(height - 1 - row) * width + column];
+                QVERIFY2(actual == expected,
+                         qPrintable(QString("radius %1, (%2, %3): %4 instead of %5")
+                                        .arg(radius).arg(column).arg(row)
+                                        .arg(actual, 8, 16).arg(expected, 8, 16)));
+            }
+        }
+    }
+}
+
+// The copy whatever the setting, as Mesa's OpenGL offers it.
+void TestSimulationViewer::defaultDrawingIsTheCopiedImage_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<QSize>("widget");
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
-    // About 25 pixels across: the sprites would cover the box five times over.
-    QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631) << Drawing::Image;
-    QTest::newRow("few large") << pageParams(6, 5, 34.5, 100) << QSize(844, 631)
-                               << Drawing::PointSprites;
-    // About 3 pixels across: a tenth of the box.
-    QTest::newRow("many small") << pageParams(24, 20, 94.5, 10000) << QSize(1200, 900)
-                                << Drawing::PointSprites;
+    QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631);
+    QTest::newRow("few large") << pageParams(6, 5, 34.5, 100) << QSize(844, 631);
+    QTest::newRow("many small") << pageParams(24, 20, 94.5, 10000) << QSize(1200, 900);
 }
 
-void TestSimulationViewer::defaultDrawingFollowsCover()
+void TestSimulationViewer::defaultDrawingIsTheCopiedImage()
 {
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
     Simulation simulation(pageParams(12, 10, 64.5, 10), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
     QVERIFY(showAt(viewer, widget.width(), widget.height()));
     viewer.render();
     simulation.setParams(params);
-    QCOMPARE(viewer.electronDrawing(), drawing);
+    QCOMPARE(viewer.electronDrawing(), SimulationViewer::ElectronDrawing::CopiedImage);
 }
 
 void TestSimulationViewer::outlineOnFourSides_data()

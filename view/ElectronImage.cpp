@@ -1,6 +1,7 @@
 #include "ElectronImage.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 
 #include "Electron.h"
 
@@ -12,6 +13,14 @@ bool contextHasTexturesOfAnySize()
     return context
         && (context->format().version() >= qMakePair(2, 0)
             || context->hasExtension(QByteArrayLiteral("GL_ARB_texture_non_power_of_two")));
+}
+
+bool contextCopiesFramebuffers()
+{
+    const QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context
+        && (context->format().version() >= qMakePair(3, 0)
+            || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object")));
 }
 
 GLsizei powerOfTwoFrom(int size)
@@ -27,11 +36,13 @@ GLsizei powerOfTwoFrom(int size)
 void ElectronImage::create()
 {
     m_texture = 0;
+    m_readFramebuffer = 0;
     m_textureWidth = 0;
     m_textureHeight = 0;
     m_largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_largestTexture);
     m_anySize = contextHasTexturesOfAnySize();
+    m_copies = contextCopiesFramebuffers();
 }
 
 void ElectronImage::setSize(int width, int height, double boxWidth, double boxHeight)
@@ -57,9 +68,8 @@ void ElectronImage::draw(const std::vector<Electron> &electrons, double radius)
 {
     if (m_splat.width() == 0 || m_splat.height() == 0)
         return;
+    prepareTexture(Transfer::Quad);
     const std::vector<std::uint8_t> &grey = m_splat.draw(electrons, radius);
-    if (m_textureWidth == 0)
-        allocateTexture();
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_splat.width(), m_splat.height(), GL_LUMINANCE,
@@ -68,10 +78,33 @@ void ElectronImage::draw(const std::vector<Electron> &electrons, double radius)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void ElectronImage::allocateTexture()
+bool ElectronImage::copy(const std::vector<Electron> &electrons, double radius,
+                         const std::vector<ElectronSplat::Disc> &discs, std::uint32_t discColour)
+{
+    if (!m_copies)
+        return false;
+    if (m_splat.width() == 0 || m_splat.height() == 0)
+        return true;
+    prepareTexture(Transfer::Copy);
+    if (!m_copies)
+        return false;
+    copyToViewport(m_splat.drawForWindow(electrons, radius, discs, discColour));
+    return true;
+}
+
+void ElectronImage::prepareTexture(Transfer transfer)
+{
+    if (m_textureWidth == 0 || m_textureTransfer != transfer)
+        allocateTexture(transfer);
+}
+
+// A grey texture for the quad; for a copy, one in the window's layout of bytes (blue,
+// green, red, alpha), which Mesa's renderers take in and copy out without converting.
+void ElectronImage::allocateTexture(Transfer transfer)
 {
     if (m_texture == 0)
         glGenTextures(1, &m_texture);
+    m_textureTransfer = transfer;
     m_textureWidth = m_anySize ? m_splat.width() : powerOfTwoFrom(m_splat.width());
     m_textureHeight = m_anySize ? m_splat.height() : powerOfTwoFrom(m_splat.height());
     glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -79,8 +112,55 @@ void ElectronImage::allocateTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (transfer == Transfer::Copy) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_textureWidth, m_textureHeight, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_copies = attachToReadFramebuffer();
+        return;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, m_textureWidth, m_textureHeight, 0,
                  GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool ElectronImage::attachToReadFramebuffer()
+{
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    if (m_readFramebuffer == 0)
+        gl->glGenFramebuffers(1, &m_readFramebuffer);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFramebuffer);
+    gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               m_texture, 0);
+    const bool complete =
+        gl->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return complete;
+}
+
+// The picture's rows run from the top and the copy turns them over: Mesa keeps a window's
+// rows from the top as well, so for it this is a plain copy of memory.
+void ElectronImage::copyToViewport(const std::vector<std::uint32_t> &pixels)
+{
+    const GLsizei width = m_splat.width();
+    const GLsizei height = m_splat.height();
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    context->functions()->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFramebuffer);
+    context->extraFunctions()->glBlitFramebuffer(0, height, width, 0, viewport[0], viewport[1],
+                                                 viewport[0] + width, viewport[1] + height,
+                                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    context->functions()->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
 }
 
 // Texel (i, j) lies on pixel (i, j) of the viewport: the quad's corners are the box's, and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "Electron.h"
 #include "UnitDisc.h"
@@ -24,6 +25,11 @@ const std::array<std::uint8_t, 256> &greyOfCount()
         return g;
     }();
     return greys;
+}
+
+std::uint32_t opaqueGrey(std::uint8_t grey)
+{
+    return 0xff000000u | grey * 0x010101u;
 }
 
 // Rounding up and down by conversion, which truncates towards zero: far quicker than the
@@ -55,31 +61,103 @@ void ElectronSplat::setSize(int width, int height, double boxWidth, double boxHe
 const std::vector<std::uint8_t> &ElectronSplat::draw(const std::vector<Electron> &electrons,
                                                      double radius)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), 0);
-    if (m_pixels.empty() || radius <= 0.0)
+    if (!countCover(electrons, radius)) {
+        std::fill(m_pixels.begin(), m_pixels.end(), 0);
         return m_pixels;
-    std::fill(m_changes.begin(), m_changes.end(), 0);
-    for (const Electron &electron : electrons)
-        cover(electron, radius);
-    const std::array<std::uint8_t, 256> &grey = greyOfCount();
-    for (int row = 0; row < m_height; ++row) {
-        const std::int16_t *change = m_changes.data() + static_cast<std::size_t>(row) * (m_width + 1);
-        std::uint8_t *pixel = m_pixels.data() + static_cast<std::size_t>(row) * m_width;
-        int count = 0;
-        for (int column = 0; column < m_width; ++column) {
-            count += change[column];
-            pixel[column] = grey[std::min(count, 255)];
-        }
     }
+    sumChanges(greyOfCount(), m_pixels.data(), m_width);
     return m_pixels;
 }
 
-// Counts the electron at every pixel whose centre lies inside its 20-gon, row by row: one
-// more from the first pixel of its span, one fewer after the last.
+const std::vector<std::uint32_t> &ElectronSplat::drawForWindow(
+    const std::vector<Electron> &electrons, double radius, const std::vector<Disc> &discs,
+    std::uint32_t discColour)
+{
+    static const std::array<std::uint32_t, 256> colours = [] {
+        std::array<std::uint32_t, 256> c{};
+        for (std::size_t n = 0; n < c.size(); ++n)
+            c[n] = opaqueGrey(greyOfCount()[n]);
+        return c;
+    }();
+    m_windowPixels.resize(m_pixels.size());
+    if (m_windowPixels.empty())
+        return m_windowPixels;
+    std::uint32_t *topRow = m_windowPixels.data() + std::size_t(m_height - 1) * m_width;
+    if (countCover(electrons, radius))
+        sumChanges(colours, topRow, -std::ptrdiff_t(m_width));
+    else
+        std::fill(m_windowPixels.begin(), m_windowPixels.end(), colours[0]);
+    for (const Disc &disc : discs) {
+        if (disc.radius <= 0.0)
+            continue;
+        forEachSpan(disc.x, disc.y, disc.radius,
+                    [topRow, discColour, this](int row, int left, int right) {
+                        std::fill(topRow - row * std::ptrdiff_t(m_width) + left,
+                                  topRow - row * std::ptrdiff_t(m_width) + right + 1, discColour);
+                    });
+    }
+    return m_windowPixels;
+}
+
+bool ElectronSplat::countCover(const std::vector<Electron> &electrons, double radius)
+{
+    if (m_pixels.empty() || radius <= 0.0)
+        return false;
+    for (const Electron &electron : electrons)
+        cover(electron, radius);
+    return true;
+}
+
+// Most of a row is no electron's: eight pixels at a time where no count changes. The
+// changes are put back to zero on the way, ready for the next picture.
+template <typename Pixel>
+void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
+                               std::ptrdiff_t rowStep)
+{
+    const int block = 8;
+    for (int row = 0; row < m_height; ++row) {
+        std::int16_t *change = m_changes.data() + static_cast<std::size_t>(row) * (m_width + 1);
+        Pixel *pixel = bottomRow + row * rowStep;
+        int count = 0;
+        int column = 0;
+        for (; column + block <= m_width; column += block) {
+            std::uint64_t changes[2];
+            std::memcpy(changes, change + column, sizeof changes);
+            if ((changes[0] | changes[1]) == 0) {
+                std::fill_n(pixel + column, block, colourOfCount[std::min(count, 255)]);
+                continue;
+            }
+            for (int i = column; i < column + block; ++i) {
+                count += change[i];
+                change[i] = 0;
+                pixel[i] = colourOfCount[std::min(count, 255)];
+            }
+        }
+        for (; column < m_width; ++column) {
+            count += change[column];
+            change[column] = 0;
+            pixel[column] = colourOfCount[std::min(count, 255)];
+        }
+        change[m_width] = 0;
+    }
+}
+
+// Counts the electron at every pixel whose centre lies inside its 20-gon: one more from the
+// first pixel of its span in each row, one fewer after the last.
 void ElectronSplat::cover(const Electron &electron, double radius)
 {
-    const double centreX = electron.x * m_scaleX;
-    const double centreY = electron.y * m_scaleY;
+    forEachSpan(electron.x, electron.y, radius, [this](int row, int left, int right) {
+        std::int16_t *change = m_changes.data() + static_cast<std::size_t>(row) * (m_width + 1);
+        ++change[left];
+        --change[right + 1];
+    });
+}
+
+template <typename Span>
+void ElectronSplat::forEachSpan(double x, double y, double radius, Span span) const
+{
+    const double centreX = x * m_scaleX;
+    const double centreY = y * m_scaleY;
     const double radiusX = radius * m_scaleX;
     const double radiusY = radius * m_scaleY;
     // Pixel (i, j) has its centre at (i + 0.5, j + 0.5).
@@ -92,10 +170,7 @@ void ElectronSplat::cover(const Electron &electron, double radius)
             continue;
         const int left = std::max(0, ceilToInt(centreX - halfWidth - 0.5));
         const int right = std::min(m_width - 1, floorToInt(centreX + halfWidth - 0.5));
-        if (left > right)
-            continue;
-        std::int16_t *change = m_changes.data() + static_cast<std::size_t>(row) * (m_width + 1);
-        ++change[left];
-        --change[right + 1];
+        if (left <= right)
+            span(row, left, right);
     }
 }

@@ -1,6 +1,8 @@
 #ifndef ELECTRONSPLAT_H
 #define ELECTRONSPLAT_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +15,9 @@ struct Electron;
 // the electrons are counted per pixel and the count is turned into its grey at the end. Each
 // electron marks only where its span of each row starts and ends; one pass along the rows
 // adds the marks up into the counts.
-// Rows run from the bottom, as OpenGL's do. The buffer is kept between pictures and
-// reallocated only when the size changes.
+// The grey picture's rows run from the bottom, as OpenGL's do; the window's picture has
+// them from the top, as a window's framebuffer keeps them. The buffers are kept between
+// pictures and reallocated only when the size changes.
 class ElectronSplat
 {
 public:
@@ -26,16 +29,43 @@ public:
     // The electrons' picture, width x height grey levels; valid until the next call.
     const std::vector<std::uint8_t> &draw(const std::vector<Electron> &electrons,
                                           double radius);
+    // A disc of its own radius, in model units.
+    struct Disc
+    {
+        double x;
+        double y;
+        double radius;
+    };
+    // The same picture as opaque 32-bit pixels 0xAARRGGBB, rows from the top, and the discs
+    // over it in discColour, opaque; valid until the next call.
+    const std::vector<std::uint32_t> &drawForWindow(const std::vector<Electron> &electrons,
+                                                    double radius,
+                                                    const std::vector<Disc> &discs,
+                                                    std::uint32_t discColour);
 
 private:
+    // Marks the electrons' spans in m_changes; false where nothing can show.
+    bool countCover(const std::vector<Electron> &electrons, double radius);
     void cover(const Electron &electron, double radius);
+    // Calls span(row, left, right) for each row of pixels whose centres lie inside the
+    // 20-gon of `radius` about (x, y), in model units: left to right inclusive, clipped to
+    // the picture.
+    template <typename Span>
+    void forEachSpan(double x, double y, double radius, Span span) const;
+    // Adds the changes up along each row into the colour of each pixel's count, row r from
+    // the bottom at bottomRow + r * rowStep, and leaves the changes zero.
+    template <typename Pixel>
+    void sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
+                    std::ptrdiff_t rowStep);
 
     int m_width = 0;
     int m_height = 0;
     double m_scaleX = 0.0;  // pixels per model unit
     double m_scaleY = 0.0;
     std::vector<std::uint8_t> m_pixels;
-    // Per row, width + 1 changes of the count from one pixel to the next.
+    std::vector<std::uint32_t> m_windowPixels;
+    // Per row, width + 1 changes of the count from one pixel to the next; zero between
+    // pictures.
     std::vector<std::int16_t> m_changes;
 };
 

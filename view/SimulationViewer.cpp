@@ -30,6 +30,9 @@ const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
 // Electron steps in one tick from which the model's threads pay for their meeting.
 const quint64 leastStepsForThreads = 50000;
 const int mostThreads = 4;
+// (0.3, 0.5, 1.0) as an 8-bit framebuffer holds it, so that OpenGL and the CPU's image
+// draw the same blue.
+const QColor centreColour(76, 128, 255);
 
 // The cores this process may run on: on Linux those of its affinity mask (taskset, a
 // container's share), which QThread::idealThreadCount() does not look at.
@@ -283,19 +286,24 @@ void SimulationViewer::paintGL()
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    // A clear of the whole buffer is the renderer's quickest fill, far quicker than a
-    // rectangle or a clear of a part: the box's black goes everywhere, and the strip beside
-    // the box, where sprites over its edge may have reached, is cleared at the end.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    setClearColour(m_clearColour);
+    // The image covers the whole box. Otherwise a clear of the whole buffer is the
+    // renderer's quickest fill, far quicker than a rectangle or a clear of a part: the box's
+    // black goes everywhere. Either way the strip beside the box, where sprites over its
+    // edge may have reached, is cleared at the end.
+    if (m_electronDrawing != ElectronDrawing::Image
+        && m_electronDrawing != ElectronDrawing::CopiedImage) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        setClearColour(m_clearColour);
+    }
     // The outline goes over the electrons: white over an electron is the white that an
     // electron blended over the outline gives, and the image of the box covers the box.
-    drawElectrons();
+    const bool centresDrawn = drawElectrons();
     drawOutline(m_simulation->width(), m_simulation->height());
     drawTrail();
     drawFollowedElectron();
-    drawCentres();
+    if (!centresDrawn)
+        drawCentres();
     clearStrip();
 }
 
@@ -327,12 +335,16 @@ void SimulationViewer::refitViewport()
     setupViewport(surface.width(), surface.height());
 }
 
-// The image costs the renderer one plain fill of the box however many electrons there
+// The copied image costs the CPU the same few passes over the box's pixels whatever the
+// electrons and centres: on llvmpipe about what the largest grid's centres cost as sprites,
+// and far less than thousands of electrons' sprites. Without it, the image costs the renderer one plain fill of the box however many electrons there
 // are; the sprites cost a blended fill of every pixel they cover, about twice a plain one,
 // and a little for every sprite. On llvmpipe the two meet where the sprites would cover
 // the box about once over.
 SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() const
 {
+    if (m_electronImage.copies())
+        return ElectronDrawing::CopiedImage;
     if (!m_simulation || m_simulation->width() <= 0.0)
         return ElectronDrawing::PointSprites;
     const double diameter = 2.0 * m_electronRadius * pixelsPerUnit();
@@ -345,6 +357,8 @@ SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() con
 void SimulationViewer::chooseElectronDrawing()
 {
     m_electronDrawing = m_requestedDrawing.value_or(cheaperElectronDrawing());
+    if (m_electronDrawing == ElectronDrawing::CopiedImage && !m_electronImage.copies())
+        m_electronDrawing = ElectronDrawing::Image;
     if (m_electronDrawing == ElectronDrawing::Image && !m_electronImage.fits())
         m_electronDrawing = ElectronDrawing::PointSprites;
     if (m_electronDrawing == ElectronDrawing::PointSprites
@@ -378,7 +392,7 @@ void SimulationViewer::drawOutline(double width, double height)
     glRectd(0.0, 0.0, pixelX, height);
 }
 
-void SimulationViewer::drawElectrons()
+bool SimulationViewer::drawElectrons()
 {
     // Blended, so overlapping electrons look brighter.
     glColor4d(1.0, 1.0, 1.0, 0.7);
@@ -387,16 +401,23 @@ void SimulationViewer::drawElectrons()
     case ElectronDrawing::Discs:
         for (const Electron &electron : electrons)
             drawDisc(electron.x, electron.y, m_electronRadius);
-        return;
+        return false;
+    case ElectronDrawing::CopiedImage:
+        fillCentreDiscs();
+        if (m_electronImage.copy(electrons, m_electronRadius, m_centreDiscs, centreColour.rgba()))
+            return true;
+        m_electronImage.draw(electrons, m_electronRadius);
+        return false;
     case ElectronDrawing::Image:
         m_electronImage.draw(electrons, m_electronRadius);
-        return;
+        return false;
     case ElectronDrawing::PointSprites:
     case ElectronDrawing::TexturedQuads:
         break;
     }
     m_electronSprites.draw(electrons, static_cast<float>(m_electronRadius),
                            m_electronDrawing == ElectronDrawing::PointSprites);
+    return false;
 }
 
 // From the oldest point, transparent, to the newest, in the followed electron's colour.
@@ -445,7 +466,8 @@ void SimulationViewer::drawCentres()
         && m_electronSprites.drawsSizedPointOf(largestDiameter);
     fillCentres(points);
     glDisable(GL_BLEND);
-    glColor3d(0.3, 0.5, 1.0);
+    glColor3ub(GLubyte(centreColour.red()), GLubyte(centreColour.green()),
+               GLubyte(centreColour.blue()));
     if (points)
         m_electronSprites.drawSizedPoints(m_centreCorners, largestDiameter);
     else
@@ -466,6 +488,15 @@ void SimulationViewer::fillCentres(bool points)
                                                          static_cast<GLfloat>(2.0 * radius * scale))
                         : ElectronSprites::putQuad(corner, ion.x, ion.y, static_cast<GLfloat>(radius));
     }
+}
+
+void SimulationViewer::fillCentreDiscs()
+{
+    const std::vector<Ion> &ions = m_simulation->ions();
+    m_centreDiscs.resize(ions.size());
+    const double time = m_simulation->time();
+    for (std::size_t i = 0; i < ions.size(); ++i)
+        m_centreDiscs[i] = {ions[i].x, ions[i].y, m_simulation->radiusAt(ions[i], time)};
 }
 
 double SimulationViewer::pixelsPerUnit() const

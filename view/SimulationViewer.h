@@ -27,9 +27,10 @@ class SimulationViewer : public QGLWidget
 
 public:
     // How the electrons are drawn: one display-list disc each, all of them in one call as
-    // point sprites or as textured quads, or drawn on the CPU into one image of the box. The
+    // point sprites or as textured quads, or drawn on the CPU into one image of the box,
+    // shown as a textured quad or copied into the framebuffer with the centres in it. The
     // picture is the same within a few pixels along the discs' edges.
-    enum class ElectronDrawing { Discs, PointSprites, TexturedQuads, Image };
+    enum class ElectronDrawing { Discs, PointSprites, TexturedQuads, Image, CopiedImage };
 
     explicit SimulationViewer(QWidget *parent = nullptr);
 
@@ -37,12 +38,13 @@ public:
     void setSimulation(Simulation *simulation);
     Simulation *simulation() const { return m_simulation; }
 
-    // The way in use: by default the image where the electrons' sprites would cover the
-    // box about once over or more, point sprites where fewer; chosen when the context is set
-    // up and whenever the viewport or the model changes. The image falls back to point
-    // sprites where the context offers no texture of the viewport's size, point sprites to
-    // textured quads where it has none. A chosen way (for comparisons and benchmarks) holds
-    // for later contexts too, with the same fall-backs.
+    // The way in use: by default the copied image; where the context cannot copy, the
+    // image as a quad where the electrons' sprites would cover the box about once over or
+    // more, point sprites where fewer. Chosen when the context is set up and whenever the
+    // viewport or the model changes. The copied image falls back to the quad, the quad to
+    // point sprites where the context offers no texture of the viewport's size, point
+    // sprites to textured quads where it has none. A chosen way (for comparisons and
+    // benchmarks) holds for later contexts too, with the same fall-backs.
     ElectronDrawing electronDrawing() const { return m_electronDrawing; }
     void setElectronDrawing(ElectronDrawing drawing);
 
@@ -110,12 +112,15 @@ private:
     void chooseElectronDrawing();
     void showWithoutOpenGL();
     void drawOutline(double width, double height);
-    void drawElectrons();
+    // True where the centres came with the electrons.
+    bool drawElectrons();
     void drawTrail();
     void drawFollowedElectron();
     void drawCentres();
     // The centres' sized points (three coordinates each) or quads (eight) at the model's time.
     void fillCentres(bool points);
+    // The centres as discs of their radii at the model's time, for the CPU's image.
+    void fillCentreDiscs();
     double pixelsPerUnit() const;
     static void setClearColour(const QColor &colour);
     void clearStrip();
@@ -130,6 +135,7 @@ private:
     ElectronImage m_electronImage;
     // The centres' points or quads; kept between frames.
     std::vector<GLfloat> m_centreCorners;
+    std::vector<ElectronSplat::Disc> m_centreDiscs;
     // The way asked for by setElectronDrawing(), if any, and the way in use.
     std::optional<ElectronDrawing> m_requestedDrawing;
     ElectronDrawing m_electronDrawing = ElectronDrawing::PointSprites;
