@@ -11,6 +11,9 @@
 namespace {
 
 const double electronAlpha = 0.7;
+// Rows painted at a time: their changes, a few tens of kilobytes, stay in the processor's
+// cache while the electrons over them are marked and the rows added up.
+const int bandRows = 64;
 
 // The grey of a pixel that n electrons cover, n = 0 ... 255 (more count as 255).
 const std::array<std::uint8_t, 256> &greyOfCount()
@@ -55,17 +58,13 @@ void ElectronSplat::setSize(int width, int height, double boxWidth, double boxHe
     m_scaleX = boxWidth > 0.0 ? m_width / boxWidth : 0.0;
     m_scaleY = boxHeight > 0.0 ? m_height / boxHeight : 0.0;
     m_pixels.assign(static_cast<std::size_t>(m_width) * m_height, 0);
-    m_changes.assign(static_cast<std::size_t>(m_width + 1) * m_height, 0);
+    m_changes.assign(static_cast<std::size_t>(m_width + 1) * bandRows, 0);
 }
 
 const std::vector<std::uint8_t> &ElectronSplat::draw(const std::vector<Electron> &electrons,
                                                      double radius)
 {
-    if (!countCover(electrons, radius)) {
-        std::fill(m_pixels.begin(), m_pixels.end(), 0);
-        return m_pixels;
-    }
-    sumChanges(greyOfCount(), m_pixels.data(), m_width);
+    paint(electrons, radius, greyOfCount(), m_pixels.data(), m_width);
     return m_pixels;
 }
 
@@ -82,41 +81,79 @@ const std::vector<std::uint32_t> &ElectronSplat::drawForWindow(
     m_windowPixels.resize(m_pixels.size());
     if (m_windowPixels.empty())
         return m_windowPixels;
-    std::uint32_t *topRow = m_windowPixels.data() + std::size_t(m_height - 1) * m_width;
-    if (countCover(electrons, radius))
-        sumChanges(colours, topRow, -std::ptrdiff_t(m_width));
-    else
-        std::fill(m_windowPixels.begin(), m_windowPixels.end(), colours[0]);
+    const std::ptrdiff_t width = m_width;
+    std::uint32_t *topRow = m_windowPixels.data() + (m_height - 1) * width;
+    paint(electrons, radius, colours, topRow, -width);
     for (const Disc &disc : discs) {
         if (disc.radius <= 0.0)
             continue;
-        forEachSpan(disc.x, disc.y, disc.radius,
-                    [topRow, discColour, this](int row, int left, int right) {
-                        std::fill(topRow - row * std::ptrdiff_t(m_width) + left,
-                                  topRow - row * std::ptrdiff_t(m_width) + right + 1, discColour);
+        forEachSpan(disc.x, disc.y, disc.radius, 0, m_height,
+                    [topRow, width, discColour](int row, int left, int right) {
+                        std::uint32_t *pixel = topRow - row * width;
+                        std::fill(pixel + left, pixel + right + 1, discColour);
                     });
     }
     return m_windowPixels;
 }
 
-bool ElectronSplat::countCover(const std::vector<Electron> &electrons, double radius)
+// Band by band of rows: the electrons over the band mark their spans in it, and its rows
+// are added up into their pixels.
+template <typename Pixel>
+void ElectronSplat::paint(const std::vector<Electron> &electrons, double radius,
+                          const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
+                          std::ptrdiff_t rowStep)
 {
-    if (m_pixels.empty() || radius <= 0.0)
-        return false;
+    sortIntoBands(electrons, radius);
+    for (int band = 0; band + 1 < int(m_bandStarts.size()); ++band) {
+        const int first = band * bandRows;
+        const int past = std::min(m_height, first + bandRows);
+        for (std::uint32_t k = m_bandStarts[band]; k < m_bandStarts[band + 1]; ++k) {
+            const Electron &electron = electrons[m_inBands[k]];
+            forEachSpan(electron.x, electron.y, radius, first, past,
+                        [this, first](int row, int left, int right) {
+                            std::int16_t *change = changesOfRow(row - first);
+                            ++change[left];
+                            --change[right + 1];
+                        });
+        }
+        sumChanges(colourOfCount, bottomRow, rowStep, first, past);
+    }
+}
+
+// A counting sort of the electrons into every band of rows that they cover.
+void ElectronSplat::sortIntoBands(const std::vector<Electron> &electrons, double radius)
+{
+    const int bands = (m_height + bandRows - 1) / bandRows;
+    m_bandStarts.assign(std::size_t(bands) + 1, 0);
+    m_inBands.clear();
+    if (bands == 0 || m_width == 0 || radius <= 0.0)
+        return;
+    const auto forEachBand = [this, radius](const Electron &electron, auto use) {
+        const Rows rows = rowsOf(electron.y, radius, 0, m_height);
+        if (rows.first < rows.past) {
+            for (int band = rows.first / bandRows; band <= (rows.past - 1) / bandRows; ++band)
+                use(band);
+        }
+    };
     for (const Electron &electron : electrons)
-        cover(electron, radius);
-    return true;
+        forEachBand(electron, [this](int band) { ++m_bandStarts[band + 1]; });
+    for (int band = 0; band < bands; ++band)
+        m_bandStarts[band + 1] += m_bandStarts[band];
+    m_inBands.resize(m_bandStarts[bands]);
+    m_bandEnds.assign(m_bandStarts.begin(), m_bandStarts.end() - 1);
+    for (std::size_t i = 0; i < electrons.size(); ++i)
+        forEachBand(electrons[i], [this, i](int band) { m_inBands[m_bandEnds[band]++] = std::uint32_t(i); });
 }
 
 // Most of a row is no electron's: eight pixels at a time where no count changes. The
-// changes are put back to zero on the way, ready for the next picture.
+// changes are put back to zero on the way, ready for the next band.
 template <typename Pixel>
 void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
-                               std::ptrdiff_t rowStep)
+                               std::ptrdiff_t rowStep, int first, int past)
 {
     const int block = 8;
-    for (int row = 0; row < m_height; ++row) {
-        std::int16_t *change = m_changes.data() + static_cast<std::size_t>(row) * (m_width + 1);
+    for (int row = first; row < past; ++row) {
+        std::int16_t *change = changesOfRow(row - first);
         Pixel *pixel = bottomRow + row * rowStep;
         int count = 0;
         int column = 0;
@@ -142,29 +179,30 @@ void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixe
     }
 }
 
-// Counts the electron at every pixel whose centre lies inside its 20-gon: one more from the
-// first pixel of its span in each row, one fewer after the last.
-void ElectronSplat::cover(const Electron &electron, double radius)
+std::int16_t *ElectronSplat::changesOfRow(int bandRow)
 {
-    forEachSpan(electron.x, electron.y, radius, [this](int row, int left, int right) {
-        std::int16_t *change = m_changes.data() + static_cast<std::size_t>(row) * (m_width + 1);
-        ++change[left];
-        --change[right + 1];
-    });
+    return m_changes.data() + static_cast<std::size_t>(bandRow) * (m_width + 1);
+}
+
+// Pixel (i, j) has its centre at (i + 0.5, j + 0.5).
+ElectronSplat::Rows ElectronSplat::rowsOf(double y, double radius, int first, int past) const
+{
+    const double centreY = y * m_scaleY;
+    const double radiusY = radius * m_scaleY;
+    return {std::max(first, ceilToInt(centreY - radiusY - 0.5)),
+            std::min(past - 1, floorToInt(centreY + radiusY - 0.5)) + 1};
 }
 
 template <typename Span>
-void ElectronSplat::forEachSpan(double x, double y, double radius, Span span) const
+void ElectronSplat::forEachSpan(double x, double y, double radius, int first, int past,
+                                Span span) const
 {
     const double centreX = x * m_scaleX;
     const double centreY = y * m_scaleY;
     const double radiusX = radius * m_scaleX;
-    const double radiusY = radius * m_scaleY;
-    // Pixel (i, j) has its centre at (i + 0.5, j + 0.5).
-    const int firstRow = std::max(0, ceilToInt(centreY - radiusY - 0.5));
-    const int pastRow = std::min(m_height - 1, floorToInt(centreY + radiusY - 0.5)) + 1;
-    const double perRadiusY = 1.0 / radiusY;
-    for (int row = firstRow; row < pastRow; ++row) {
+    const double perRadiusY = 1.0 / (radius * m_scaleY);
+    const Rows rows = rowsOf(y, radius, first, past);
+    for (int row = rows.first; row < rows.past; ++row) {
         const double halfWidth = UnitDisc::halfWidth((row + 0.5 - centreY) * perRadiusY) * radiusX;
         if (halfWidth < 0.0)
             continue;

@@ -14,7 +14,7 @@ struct Electron;
 // over black in turn gives a grey that depends only on how many electrons cover a pixel, so
 // the electrons are counted per pixel and the count is turned into its grey at the end. Each
 // electron marks only where its span of each row starts and ends; one pass along the rows
-// adds the marks up into the counts.
+// adds the marks up into the counts, a band of rows at a time.
 // The grey picture's rows run from the bottom, as OpenGL's do; the window's picture has
 // them from the top, as a window's framebuffer keeps them. The buffers are kept between
 // pictures and reallocated only when the size changes.
@@ -44,19 +44,33 @@ public:
                                                     std::uint32_t discColour);
 
 private:
-    // Marks the electrons' spans in m_changes; false where nothing can show.
-    bool countCover(const std::vector<Electron> &electrons, double radius);
-    void cover(const Electron &electron, double radius);
-    // Calls span(row, left, right) for each row of pixels whose centres lie inside the
-    // 20-gon of `radius` about (x, y), in model units: left to right inclusive, clipped to
-    // the picture.
-    template <typename Span>
-    void forEachSpan(double x, double y, double radius, Span span) const;
-    // Adds the changes up along each row into the colour of each pixel's count, row r from
-    // the bottom at bottomRow + r * rowStep, and leaves the changes zero.
+    // Rows first to past - 1.
+    struct Rows
+    {
+        int first;
+        int past;
+    };
+
+    template <typename Pixel>
+    void paint(const std::vector<Electron> &electrons, double radius,
+               const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
+               std::ptrdiff_t rowStep);
+    void sortIntoBands(const std::vector<Electron> &electrons, double radius);
+    // Adds the band's changes up along rows first to past - 1 into the colour of each
+    // pixel's count, row r from the bottom at bottomRow + r * rowStep, and leaves the
+    // changes zero.
     template <typename Pixel>
     void sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
-                    std::ptrdiff_t rowStep);
+                    std::ptrdiff_t rowStep, int first, int past);
+    std::int16_t *changesOfRow(int bandRow);
+    // The rows whose pixel centres lie within `radius` of y, model units, among first to
+    // past - 1.
+    Rows rowsOf(double y, double radius, int first, int past) const;
+    // Calls span(row, left, right) for each of rows first to past - 1 with pixel centres
+    // inside the 20-gon of `radius` about (x, y), in model units: left to right inclusive,
+    // clipped to the picture.
+    template <typename Span>
+    void forEachSpan(double x, double y, double radius, int first, int past, Span span) const;
 
     int m_width = 0;
     int m_height = 0;
@@ -64,9 +78,14 @@ private:
     double m_scaleY = 0.0;
     std::vector<std::uint8_t> m_pixels;
     std::vector<std::uint32_t> m_windowPixels;
-    // Per row, width + 1 changes of the count from one pixel to the next; zero between
-    // pictures.
+    // Per row of a band, width + 1 changes of the count from one pixel to the next; zero
+    // between bands.
     std::vector<std::int16_t> m_changes;
+    // The electrons' indices band by band, band b's from m_bandStarts[b]; an electron is in
+    // every band it covers. m_bandEnds is the sort's cursor.
+    std::vector<std::uint32_t> m_inBands;
+    std::vector<std::uint32_t> m_bandStarts;
+    std::vector<std::uint32_t> m_bandEnds;
 };
 
 #endif // ELECTRONSPLAT_H
