@@ -150,8 +150,8 @@ private slots:
     void splatCoversPixelCentresInside();
     void splatGreyFollowsOverlaps();
     void splatForWindowTurnsGreyOver();
-    void defaultDrawingIsTheCopiedImage_data();
-    void defaultDrawingIsTheCopiedImage();
+    void defaultDrawingFollowsCost_data();
+    void defaultDrawingFollowsCost();
     void outlineOnFourSides_data();
     void outlineOnFourSides();
     void repaintRequested_data();
@@ -679,28 +679,38 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
     }
 }
 
-// The copy whatever the setting, as Mesa's OpenGL offers it.
-void TestSimulationViewer::defaultDrawingIsTheCopiedImage_data()
+void TestSimulationViewer::defaultDrawingFollowsCost_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<QSize>("widget");
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
 
-    QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631);
-    QTest::newRow("few large") << pageParams(6, 5, 34.5, 100) << QSize(844, 631);
-    QTest::newRow("many small") << pageParams(24, 20, 94.5, 10000) << QSize(1200, 900);
+    using Drawing = SimulationViewer::ElectronDrawing;
+    // About 25 pixels across: the sprites would cover the box five times over.
+    QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
+                              << Drawing::CopiedImage;
+    // 30 centres about 110 pixels across.
+    QTest::newRow("few large") << pageParams(6, 5, 34.5, 100) << QSize(844, 631)
+                               << Drawing::CopiedImage;
+    // About 4 pixels across, and 480 centres.
+    QTest::newRow("many small") << pageParams(24, 20, 94.5, 10000) << QSize(1200, 900)
+                                << Drawing::CopiedImage;
+    QTest::newRow("few small") << pageParams(24, 20, 94.5, 10) << QSize(1200, 900)
+                               << Drawing::PointSprites;
 }
 
-void TestSimulationViewer::defaultDrawingIsTheCopiedImage()
+void TestSimulationViewer::defaultDrawingFollowsCost()
 {
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
+    QFETCH(SimulationViewer::ElectronDrawing, drawing);
     Simulation simulation(pageParams(12, 10, 64.5, 10), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
     QVERIFY(showAt(viewer, widget.width(), widget.height()));
     viewer.render();
     simulation.setParams(params);
-    QCOMPARE(viewer.electronDrawing(), SimulationViewer::ElectronDrawing::CopiedImage);
+    QCOMPARE(viewer.electronDrawing(), drawing);
 }
 
 void TestSimulationViewer::outlineOnFourSides_data()

@@ -336,21 +336,28 @@ void SimulationViewer::refitViewport()
 }
 
 // The copied image costs the CPU the same few passes over the box's pixels whatever the
-// electrons and centres: on llvmpipe about what the largest grid's centres cost as sprites,
-// and far less than thousands of electrons' sprites. Without it, the image costs the renderer one plain fill of the box however many electrons there
-// are; the sprites cost a blended fill of every pixel they cover, about twice a plain one,
-// and a little for every sprite. On llvmpipe the two meet where the sprites would cover
-// the box about once over.
+// electrons and centres. A sprite costs llvmpipe about what the copy costs for
+// spriteCostInPixels of the box's pixels, besides the pixels it covers: the two meet near
+// 1 000 electrons on the largest grid, and below that the sprites' frame is the quicker by
+// up to a millisecond. Without the copy, the image drawn as a quad costs the renderer one
+// plain fill of the box however many electrons there are, and a sprite's blended pixel
+// about two: the two meet where the electrons' sprites would cover the box about once over.
 SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() const
 {
-    if (m_electronImage.copies())
-        return ElectronDrawing::CopiedImage;
     if (!m_simulation || m_simulation->width() <= 0.0)
         return ElectronDrawing::PointSprites;
+    const double spriteCostInPixels = 560.0;
     const double diameter = 2.0 * m_electronRadius * pixelsPerUnit();
-    const double spritePixels =
-        diameter * diameter * static_cast<double>(m_simulation->electrons().size());
+    const double electrons = static_cast<double>(m_simulation->electrons().size());
+    const double centreDiameter = largestCentreDiameter();
+    const double centres = static_cast<double>(m_simulation->ions().size());
     const double boxPixels = static_cast<double>(m_viewport[2]) * m_viewport[3];
+    const double spritesCost = electrons * (spriteCostInPixels + diameter * diameter)
+        + centres * (spriteCostInPixels + centreDiameter * centreDiameter);
+    if (m_electronImage.copies())
+        return spritesCost >= boxPixels ? ElectronDrawing::CopiedImage
+                                        : ElectronDrawing::PointSprites;
+    const double spritePixels = electrons * diameter * diameter;
     return spritePixels >= boxPixels ? ElectronDrawing::Image : ElectronDrawing::PointSprites;
 }
 
@@ -458,9 +465,7 @@ void SimulationViewer::drawFollowedElectron()
 // centre for a quad's four; textured quads otherwise, as OpenGL 1.1 offers them.
 void SimulationViewer::drawCentres()
 {
-    const SimulationParams &params = m_simulation->params();
-    const float largestDiameter = static_cast<float>(
-        2.0 * (params.ionRadius + std::abs(params.ionAmplitude)) * pixelsPerUnit());
+    const float largestDiameter = static_cast<float>(largestCentreDiameter());
     const bool points = (m_electronDrawing == ElectronDrawing::PointSprites
                          || m_electronDrawing == ElectronDrawing::Image)
         && m_electronSprites.drawsSizedPointOf(largestDiameter);
@@ -497,6 +502,12 @@ void SimulationViewer::fillCentreDiscs()
     const double time = m_simulation->time();
     for (std::size_t i = 0; i < ions.size(); ++i)
         m_centreDiscs[i] = {ions[i].x, ions[i].y, m_simulation->radiusAt(ions[i], time)};
+}
+
+double SimulationViewer::largestCentreDiameter() const
+{
+    const SimulationParams &params = m_simulation->params();
+    return 2.0 * (params.ionRadius + std::abs(params.ionAmplitude)) * pixelsPerUnit();
 }
 
 double SimulationViewer::pixelsPerUnit() const

@@ -38,10 +38,11 @@ public:
     void setSimulation(Simulation *simulation);
     Simulation *simulation() const { return m_simulation; }
 
-    // The way in use: by default the copied image; where the context cannot copy, the
-    // image as a quad where the electrons' sprites would cover the box about once over or
-    // more, point sprites where fewer. Chosen when the context is set up and whenever the
-    // viewport or the model changes. The copied image falls back to the quad, the quad to
+    // The way in use: by default the copied image where the sprites of the electrons and
+    // the centres would cost llvmpipe more than the copy, point sprites where less; where
+    // the context cannot copy, the image as a quad where the electrons' sprites would cover
+    // the box about once over or more, point sprites where less. Chosen when the context is
+    // set up and whenever the viewport or the model changes. The copied image falls back to the quad, the quad to
     // point sprites where the context offers no texture of the viewport's size, point
     // sprites to textured quads where it has none. A chosen way (for comparisons and
     // benchmarks) holds for later contexts too, with the same fall-backs.
@@ -122,6 +123,8 @@ private:
     // The centres as discs of their radii at the model's time, for the CPU's image.
     void fillCentreDiscs();
     double pixelsPerUnit() const;
+    // In pixels, at the pulsation's largest.
+    double largestCentreDiameter() const;
     static void setClearColour(const QColor &colour);
     void clearStrip();
     void drawDisc(double x, double y, double r);
