@@ -391,14 +391,22 @@ void TestSimulationViewer::pictureColours()
     }
 }
 
+// Also over the followed electron, drawn larger, whose trail may cut across the centres.
 void TestSimulationViewer::centreCoversElectron_data()
 {
-    addCentreDrawings();
+    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<bool>("followed");
+    using Drawing = SimulationViewer::ElectronDrawing;
+    QTest::newRow("copied image") << Drawing::CopiedImage << false;
+    QTest::newRow("copied image, followed") << Drawing::CopiedImage << true;
+    QTest::newRow("point sprites") << Drawing::PointSprites << false;
+    QTest::newRow("point sprites, followed") << Drawing::PointSprites << true;
 }
 
 void TestSimulationViewer::centreCoversElectron()
 {
     QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(bool, followed);
     // Three pixels per model unit, so the overlap of an electron with the centre
     // is several pixels wide.
     const double scale = 3.0;
@@ -407,8 +415,16 @@ void TestSimulationViewer::centreCoversElectron()
     viewer.setSimulation(&simulation);
     viewer.setElectronDrawing(drawing);
     QVERIFY(showAt(viewer, int(sceneSide * scale), int(sceneSide * scale)));
-    const QImage frame = viewer.render();
     const double middle = sceneSide / 2;
+    if (followed) {
+        const std::vector<Electron> &electrons = simulation.electrons();
+        const auto touching = std::find_if(electrons.begin(), electrons.end(), [middle](const Electron &e) {
+            return std::hypot(e.x - middle, e.y - middle) <= 30.6;
+        });
+        QVERIFY(touching != electrons.end());
+        viewer.setFollowedElectron(int(touching - electrons.begin()));
+    }
+    const QImage frame = viewer.render();
 
     // A point 28.8 from the centre lies inside its 20-gon (inner radius 29.6) and,
     // for an electron at most 30.6 away, less than 1.8 from that electron.

@@ -409,12 +409,16 @@ bool SimulationViewer::drawElectrons()
         for (const Electron &electron : electrons)
             drawDisc(electron.x, electron.y, m_electronRadius);
         return false;
-    case ElectronDrawing::CopiedImage:
-        fillCentreDiscs();
+    case ElectronDrawing::CopiedImage: {
+        // A followed electron's trail cuts across the centres between its steps: they go
+        // over it, drawn after it, as for the other ways.
+        const bool withCentres = m_followed < 0;
+        fillCentreDiscs(withCentres);
         if (m_electronImage.copy(electrons, m_electronRadius, m_centreDiscs, centreColour.rgba()))
-            return true;
+            return withCentres;
         m_electronImage.draw(electrons, m_electronRadius);
         return false;
+    }
     case ElectronDrawing::Image:
         m_electronImage.draw(electrons, m_electronRadius);
         return false;
@@ -495,12 +499,12 @@ void SimulationViewer::fillCentres(bool points)
     }
 }
 
-void SimulationViewer::fillCentreDiscs()
+void SimulationViewer::fillCentreDiscs(bool any)
 {
     const std::vector<Ion> &ions = m_simulation->ions();
-    m_centreDiscs.resize(ions.size());
+    m_centreDiscs.resize(any ? ions.size() : 0);
     const double time = m_simulation->time();
-    for (std::size_t i = 0; i < ions.size(); ++i)
+    for (std::size_t i = 0; i < m_centreDiscs.size(); ++i)
         m_centreDiscs[i] = {ions[i].x, ions[i].y, m_simulation->radiusAt(ions[i], time)};
 }
 

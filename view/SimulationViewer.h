@@ -120,8 +120,9 @@ private:
     void drawCentres();
     // The centres' sized points (three coordinates each) or quads (eight) at the model's time.
     void fillCentres(bool points);
-    // The centres as discs of their radii at the model's time, for the CPU's image.
-    void fillCentreDiscs();
+    // The centres as discs of their radii at the model's time, for the CPU's image; none
+    // unless `any`.
+    void fillCentreDiscs(bool any);
     double pixelsPerUnit() const;
     // In pixels, at the pulsation's largest.
     double largestCentreDiameter() const;
