@@ -20,6 +20,7 @@
 #include "Presentation.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ void BM_SplatHeaviest(benchmark::State &state)
 BENCHMARK(BM_SplatHeaviest)->Unit(benchmark::kMillisecond);
 
 // The picture for the copy into a window's framebuffer, centres included: at the heaviest
-// setting (0) and on the largest grid at 1200 x 900 with 10 and 10 000 electrons.
+// setting (0) and on the largest grid at 1200 x 900 with 10 and 10 000 electrons, on one
+// thread and shared out between two as the viewer has it.
 void BM_SplatForWindow(benchmark::State &state)
 {
     const bool heaviestSetting = state.range(0) == 0;
@@ -157,6 +159,9 @@ void BM_SplatForWindow(benchmark::State &state)
     const double scale = std::min(size.width() / simulation.width(),
                                   size.height() / simulation.height());
     ElectronSplat splat;
+    WorkerPool workers(int(state.range(1)));
+    if (workers.partCount() > 1)
+        splat.setWorkers(&workers);
     splat.setSize(int(simulation.width() * scale), int(simulation.height() * scale),
                   simulation.width(), simulation.height());
     const double radius = std::max(3.0, 2.0 / scale);
@@ -169,7 +174,8 @@ void BM_SplatForWindow(benchmark::State &state)
     }
     state.counters["pixels"] = double(splat.width()) * splat.height();
 }
-BENCHMARK(BM_SplatForWindow)->Arg(0)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplatForWindow)
+    ->ArgsProduct({{0, 10, 10000}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class PaintCounter : public QObject
 {

@@ -28,6 +28,9 @@ public:
     void create();
     bool isCreated() const { return m_largestTexture > 0; }
 
+    // Threads that share out the drawing of the picture (not owned; none by default).
+    void setWorkers(WorkerPool *workers) { m_splat.setWorkers(workers); }
+
     // The viewport's size in pixels and the box's in model units; call whenever they change.
     void setSize(int width, int height, double boxWidth, double boxHeight);
     // Whether the context offers the quad, and the copy, for a viewport of the size set.

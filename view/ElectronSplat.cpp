@@ -1,12 +1,14 @@
 #include "ElectronSplat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstring>
 
 #include "Electron.h"
 #include "UnitDisc.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -58,7 +60,19 @@ void ElectronSplat::setSize(int width, int height, double boxWidth, double boxHe
     m_scaleX = boxWidth > 0.0 ? m_width / boxWidth : 0.0;
     m_scaleY = boxHeight > 0.0 ? m_height / boxHeight : 0.0;
     m_pixels.assign(static_cast<std::size_t>(m_width) * m_height, 0);
-    m_changes.assign(static_cast<std::size_t>(m_width + 1) * bandRows, 0);
+    allocateChanges();
+}
+
+void ElectronSplat::setWorkers(WorkerPool *workers)
+{
+    m_workers = workers;
+    allocateChanges();
+}
+
+void ElectronSplat::allocateChanges()
+{
+    const std::size_t parts = m_workers ? std::size_t(m_workers->partCount()) : 1;
+    m_changes.assign(parts, std::vector<std::int16_t>(std::size_t(m_width + 1) * bandRows, 0));
 }
 
 const std::vector<std::uint8_t> &ElectronSplat::draw(const std::vector<Electron> &electrons,
@@ -97,27 +111,37 @@ const std::vector<std::uint32_t> &ElectronSplat::drawForWindow(
 }
 
 // Band by band of rows: the electrons over the band mark their spans in it, and its rows
-// are added up into their pixels.
+// are added up into their pixels. Bands are taken in turn by the workers, each with changes
+// of its own.
 template <typename Pixel>
 void ElectronSplat::paint(const std::vector<Electron> &electrons, double radius,
                           const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
                           std::ptrdiff_t rowStep)
 {
     sortIntoBands(electrons, radius);
-    for (int band = 0; band + 1 < int(m_bandStarts.size()); ++band) {
-        const int first = band * bandRows;
-        const int past = std::min(m_height, first + bandRows);
-        for (std::uint32_t k = m_bandStarts[band]; k < m_bandStarts[band + 1]; ++k) {
-            const Electron &electron = electrons[m_inBands[k]];
-            forEachSpan(electron.x, electron.y, radius, first, past,
-                        [this, first](int row, int left, int right) {
-                            std::int16_t *change = changesOfRow(row - first);
-                            ++change[left];
-                            --change[right + 1];
-                        });
+    const int bands = int(m_bandStarts.size()) - 1;
+    std::atomic<int> nextBand{0};
+    const auto paintBands = [&](int part) {
+        std::int16_t *changes = m_changes[std::size_t(part)].data();
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            const int first = band * bandRows;
+            const int past = std::min(m_height, first + bandRows);
+            for (std::uint32_t k = m_bandStarts[band]; k < m_bandStarts[band + 1]; ++k) {
+                const Electron &electron = electrons[m_inBands[k]];
+                forEachSpan(electron.x, electron.y, radius, first, past,
+                            [this, changes, first](int row, int left, int right) {
+                                std::int16_t *change = changesOfRow(changes, row - first);
+                                ++change[left];
+                                --change[right + 1];
+                            });
+            }
+            sumChanges(colourOfCount, bottomRow, rowStep, first, past, changes);
         }
-        sumChanges(colourOfCount, bottomRow, rowStep, first, past);
-    }
+    };
+    if (m_workers)
+        m_workers->run(paintBands);
+    else
+        paintBands(0);
 }
 
 // A counting sort of the electrons into every band of rows that they cover.
@@ -149,11 +173,12 @@ void ElectronSplat::sortIntoBands(const std::vector<Electron> &electrons, double
 // changes are put back to zero on the way, ready for the next band.
 template <typename Pixel>
 void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
-                               std::ptrdiff_t rowStep, int first, int past)
+                               std::ptrdiff_t rowStep, int first, int past,
+                               std::int16_t *changes) const
 {
     const int block = 8;
     for (int row = first; row < past; ++row) {
-        std::int16_t *change = changesOfRow(row - first);
+        std::int16_t *change = changesOfRow(changes, row - first);
         Pixel *pixel = bottomRow + row * rowStep;
         int count = 0;
         int column = 0;
@@ -179,9 +204,9 @@ void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixe
     }
 }
 
-std::int16_t *ElectronSplat::changesOfRow(int bandRow)
+std::int16_t *ElectronSplat::changesOfRow(std::int16_t *changes, int bandRow) const
 {
-    return m_changes.data() + static_cast<std::size_t>(bandRow) * (m_width + 1);
+    return changes + static_cast<std::size_t>(bandRow) * (m_width + 1);
 }
 
 // Pixel (i, j) has its centre at (i + 0.5, j + 0.5).

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct Electron;
+class WorkerPool;
 
 // The box's picture of the electrons, drawn on the CPU: each electron is the 20-gon of
 // UnitDisc, and a pixel whose centre it covers is blended with white at alpha 0.7, as OpenGL
@@ -23,6 +24,8 @@ class ElectronSplat
 public:
     // The picture's size in pixels and the box's size in model units that it shows.
     void setSize(int width, int height, double boxWidth, double boxHeight);
+    // Threads that share out the picture's bands (not owned; none: the calling thread alone).
+    void setWorkers(WorkerPool *workers);
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -56,13 +59,14 @@ private:
                const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
                std::ptrdiff_t rowStep);
     void sortIntoBands(const std::vector<Electron> &electrons, double radius);
-    // Adds the band's changes up along rows first to past - 1 into the colour of each
+    // Adds a band's changes up along rows first to past - 1 into the colour of each
     // pixel's count, row r from the bottom at bottomRow + r * rowStep, and leaves the
     // changes zero.
     template <typename Pixel>
     void sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
-                    std::ptrdiff_t rowStep, int first, int past);
-    std::int16_t *changesOfRow(int bandRow);
+                    std::ptrdiff_t rowStep, int first, int past, std::int16_t *changes) const;
+    std::int16_t *changesOfRow(std::int16_t *changes, int bandRow) const;
+    void allocateChanges();
     // The rows whose pixel centres lie within `radius` of y, model units, among first to
     // past - 1.
     Rows rowsOf(double y, double radius, int first, int past) const;
@@ -78,9 +82,10 @@ private:
     double m_scaleY = 0.0;
     std::vector<std::uint8_t> m_pixels;
     std::vector<std::uint32_t> m_windowPixels;
-    // Per row of a band, width + 1 changes of the count from one pixel to the next; zero
-    // between bands.
-    std::vector<std::int16_t> m_changes;
+    WorkerPool *m_workers = nullptr;
+    // For each worker, per row of a band, width + 1 changes of the count from one pixel to
+    // the next; zero between bands.
+    std::vector<std::vector<std::int16_t>> m_changes;
     // The electrons' indices band by band, band b's from m_bandStarts[b]; an electron is in
     // every band it covers. m_bandEnds is the sort's cursor.
     std::vector<std::uint32_t> m_inBands;

@@ -16,6 +16,7 @@
 #include "ElectronSearch.h"
 #include "Simulation.h"
 #include "UnitDisc.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
 // Electron steps in one tick from which the model's threads pay for their meeting.
 const quint64 leastStepsForThreads = 50000;
 const int mostThreads = 4;
+// Threads that draw the CPU's image: the calling one and a second, leaving the other cores
+// to the software renderer's threads.
+const int imageThreads = 2;
 // (0.3, 0.5, 1.0) as an 8-bit framebuffer holds it, so that OpenGL and the CPU's image
 // draw the same blue.
 const QColor centreColour(76, 128, 255);
@@ -56,9 +60,15 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &SimulationViewer::step);
+    if (usableCores() >= imageThreads) {
+        m_imageWorkers = std::make_unique<WorkerPool>(imageThreads);
+        m_electronImage.setWorkers(m_imageWorkers.get());
+    }
     if (!isValid())
         showWithoutOpenGL();
 }
+
+SimulationViewer::~SimulationViewer() = default;
 
 void SimulationViewer::setSimulation(Simulation *simulation)
 {

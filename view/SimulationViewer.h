@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ElectronImage.h"
@@ -14,6 +15,7 @@
 
 class QTimer;
 class Simulation;
+class WorkerPool;
 
 // OpenGL view of the Lorentz gas; keeps the box's aspect ratio and owns the timer whose
 // 16 ms ticks advance the model in steps of 1/60 of model time, as many a tick as the pace
@@ -33,6 +35,7 @@ public:
     enum class ElectronDrawing { Discs, PointSprites, TexturedQuads, Image, CopiedImage };
 
     explicit SimulationViewer(QWidget *parent = nullptr);
+    ~SimulationViewer() override;
 
     // Attaches the model (not owned: it belongs to the page); called once.
     void setSimulation(Simulation *simulation);
@@ -136,6 +139,8 @@ private:
     // one at a time.
     GLuint m_discList = 0;
     ElectronSprites m_electronSprites;
+    // Share out the CPU's image where the process has two cores or more.
+    std::unique_ptr<WorkerPool> m_imageWorkers;
     ElectronImage m_electronImage;
     // The centres' points or quads; kept between frames.
     std::vector<GLfloat> m_centreCorners;
