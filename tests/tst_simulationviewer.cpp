@@ -10,6 +10,7 @@
 #include "Simulation.h"
 #include "SimulationViewer.h"
 #include "UnitDisc.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -667,6 +668,13 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
         const std::vector<std::uint32_t> &window =
             splat.drawForWindow(electrons, radius, discs, discColour);
         QCOMPARE(window.size(), grey.size());
+        // Shared out between threads, band by band: the same picture.
+        WorkerPool workers(3);
+        ElectronSplat shared;
+        shared.setWorkers(&workers);
+        shared.setSize(width, height, boxWidth, boxHeight);
+        QVERIFY(shared.drawForWindow(electrons, radius, discs, discColour) == window);
+        QVERIFY(shared.draw(electrons, radius) == grey);
         for (int row = 0; row < height; ++row) {
             for (int column = 0; column < width; ++column) {
                 const double x = (column + 0.5) * boxWidth / width;

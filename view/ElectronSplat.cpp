@@ -165,8 +165,10 @@ void ElectronSplat::sortIntoBands(const std::vector<Electron> &electrons, double
         m_bandStarts[band + 1] += m_bandStarts[band];
     m_inBands.resize(m_bandStarts[bands]);
     m_bandEnds.assign(m_bandStarts.begin(), m_bandStarts.end() - 1);
-    for (std::size_t i = 0; i < electrons.size(); ++i)
-        forEachBand(electrons[i], [this, i](int band) { m_inBands[m_bandEnds[band]++] = std::uint32_t(i); });
+    for (std::size_t i = 0; i < electrons.size(); ++i) {
+        forEachBand(electrons[i],
+                    [this, i](int band) { m_inBands[m_bandEnds[band]++] = std::uint32_t(i); });
+    }
 }
 
 // Most of a row is no electron's: eight pixels at a time where no count changes. The
