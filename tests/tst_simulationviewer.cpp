@@ -721,6 +721,10 @@ void TestSimulationViewer::defaultDrawingFollowsCost_data()
                                 << Drawing::CopiedImage;
     QTest::newRow("few small") << pageParams(24, 20, 94.5, 10) << QSize(1200, 900)
                                << Drawing::PointSprites;
+    QTest::newRow("start-up, full screen") << PageSettings::startUpRecord() << QSize(844, 631)
+                                           << Drawing::CopiedImage;
+    QTest::newRow("start-up grid, 100 electrons")
+        << pageParams(12, 10, 64.5, 100) << QSize(844, 631) << Drawing::PointSprites;
 }
 
 void TestSimulationViewer::defaultDrawingFollowsCost()

@@ -347,11 +347,12 @@ void SimulationViewer::refitViewport()
 
 // The copied image costs the CPU the same few passes over the box's pixels whatever the
 // electrons and centres. A sprite costs llvmpipe about what the copy costs for
-// spriteCostInPixels of the box's pixels, besides the pixels it covers: the two meet near
-// 1 000 electrons on the largest grid, and below that the sprites' frame is the quicker by
-// up to a millisecond. Without the copy, the image drawn as a quad costs the renderer one
-// plain fill of the box however many electrons there are, and a sprite's blended pixel
-// about two: the two meet where the electrons' sprites would cover the box about once over.
+// spriteCostInPixels of the box's pixels, and each pixel it covers about two of the copy's
+// if it is an electron's, blended, and one if a centre's: the two meet near 1 000 electrons
+// on the largest grid, and below that the sprites' frame is the quicker by up to a
+// millisecond. Without the copy, the image drawn as a quad costs the renderer one plain fill
+// of the box however many electrons there are, and a sprite's blended pixel about two: the
+// two meet where the electrons' sprites would cover the box about once over.
 SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() const
 {
     if (!m_simulation || m_simulation->width() <= 0.0)
@@ -362,7 +363,7 @@ SimulationViewer::ElectronDrawing SimulationViewer::cheaperElectronDrawing() con
     const double centreDiameter = largestCentreDiameter();
     const double centres = static_cast<double>(m_simulation->ions().size());
     const double boxPixels = static_cast<double>(m_viewport[2]) * m_viewport[3];
-    const double spritesCost = electrons * (spriteCostInPixels + diameter * diameter)
+    const double spritesCost = electrons * (spriteCostInPixels + 2.0 * diameter * diameter)
         + centres * (spriteCostInPixels + centreDiameter * centreDiameter);
     if (m_electronImage.copies())
         return spritesCost >= boxPixels ? ElectronDrawing::CopiedImage
