@@ -476,13 +476,14 @@ void SimulationViewer::drawFollowedElectron()
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque
 // colour changes nothing but the cost, so it is off meanwhile. All in one call: point
-// sprites of their own sizes where the electrons are sprites or the image, one vertex a
+// sprites of their own sizes where the electrons are sprites or either image, one vertex a
 // centre for a quad's four; textured quads otherwise, as OpenGL 1.1 offers them.
 void SimulationViewer::drawCentres()
 {
     const float largestDiameter = static_cast<float>(largestCentreDiameter());
     const bool points = (m_electronDrawing == ElectronDrawing::PointSprites
-                         || m_electronDrawing == ElectronDrawing::Image)
+                         || m_electronDrawing == ElectronDrawing::Image
+                         || m_electronDrawing == ElectronDrawing::CopiedImage)
         && m_electronSprites.drawsSizedPointOf(largestDiameter);
     fillCentres(points);
     glDisable(GL_BLEND);
