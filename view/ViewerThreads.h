@@ -9,10 +9,6 @@ class WorkerPool;
 // How many threads the viewer lets the model and the CPU's picture use.
 namespace ViewerThreads {
 
-// The cores this process may run on: on Linux those of its affinity mask (taskset, a
-// container's share), which QThread::idealThreadCount() does not look at.
-int usableCores();
-
 // Threads for the model in a tick that moves `electrons` electrons `steps` steps: the
 // threads meet once a call, so they pay only where a tick has much to do.
 int forModelTick(std::size_t electrons, int steps);
