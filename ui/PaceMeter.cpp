@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "ApplicationSetUp.h"
+
 #include <cmath>
 
 namespace {
@@ -41,7 +43,7 @@ QString PaceMeter::shortfall(const Pace &chosen) const
 
 QString PaceMeter::paceText(double multiple)
 {
-    const QLocale locale;
+    const QLocale locale = programLocale();
     if (multiple >= 2.0)
         return QStringLiteral("×%1").arg(locale.toString(std::lround(multiple)));
     const int decimals = multiple >= 0.995 ? 1 : 2;
