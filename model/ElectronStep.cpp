@@ -2,7 +2,6 @@
 
 #include "PulsatingRadius.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +11,12 @@ namespace {
 constexpr double ReflectionFactor = -2.0;
 
 } // namespace
+
+#if defined(__GNUC__)
+#define LORENTZ_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define LORENTZ_ALWAYS_INLINE inline
+#endif
 
 void ElectronStep::setUp(const SimulationParams &params, double width, double height,
                          const Wall (&walls)[4], const std::vector<Ion> &ions)
@@ -67,7 +72,7 @@ Collision ElectronStep::findEvent(const Electron &electron) const
 
 // Most electrons are cleared by the screen and just fly. Where the compiler made this a call
 // per electron, the step took 14 % more instructions; so it is always inlined.
-Q_ALWAYS_INLINE void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
+LORENTZ_ALWAYS_INLINE void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
 {
     if (m_screen.applies() && !m_screen.mayMeetEvent(e, step)) {
         e.x = e.x + e.vx * step.interval.dt;
