@@ -67,6 +67,10 @@ public:
     // the same bit for bit for every n. A build without threads (LORENTZ_SINGLE_THREAD) keeps 1.
     void setThreadCount(int n);
     int threadCount() const { return m_threadCount; }
+    // Whether the steps screen electrons four at a time where the processor allows it (the
+    // start-up choice, VectorScreen::chosen(), until changed); the results are the same bit
+    // for bit either way.
+    void setVectorScreen(bool on) { m_step.setVectorScreen(on); }
 
 private:
     void placeIons();
