@@ -202,6 +202,11 @@ void SpeedDistributionPlot::setEstimate(const HeatingEstimate &estimate)
     showTheoryItems(m_theoryAction->isChecked());
 }
 
+QStringList SpeedDistributionPlot::legendNames() const
+{
+    return theoryLegend->isVisible() ? theoryLegend->shownNames() : QStringList();
+}
+
 void SpeedDistributionPlot::showTheory(bool shown)
 {
     showTheoryItems(shown);

@@ -56,6 +56,8 @@ public:
     // The checkable action "Показать оценку теории", off at the start; toggling it shows or
     // hides the estimates and replots. Owned by the plot.
     QAction *theoryAction() const { return m_theoryAction; }
+    // What the legend lists while the theory is shown, in its order; nothing while it is not.
+    QStringList legendNames() const;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -36,6 +36,17 @@ void TheoryLegend::refresh()
     }
 }
 
+QStringList TheoryLegend::shownNames() const
+{
+    const QList<const QwtPlotItem *> listed = plotItems();
+    QStringList shown;
+    for (const Name &name : m_names) {
+        if (listed.contains(name.item))
+            shown.append(name.text);
+    }
+    return shown;
+}
+
 void TheoryLegend::updateLegend(const QwtPlotItem *item, const QList<QwtLegendData> &data)
 {
     for (const Name &name : qAsConst(m_names)) {

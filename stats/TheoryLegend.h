@@ -2,6 +2,7 @@
 #define THEORYLEGEND_H
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <qwt_plot_legenditem.h>
@@ -16,6 +17,8 @@ public:
     void name(const QwtPlotItem *item, const QString &text);
     // Lists the named items that are visible now; call after showing or hiding one.
     void refresh();
+    // The names it lists now, in their order.
+    QStringList shownNames() const;
 
     void updateLegend(const QwtPlotItem *item, const QList<QwtLegendData> &data) override;
 
