@@ -2,17 +2,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
+#include "AvailableCpus.h"
 #include "ElectronSearch.h"
 #include "Simulation.h"
 #include "UnitDisc.h"
@@ -38,18 +34,6 @@ const int imageThreads = 2;
 // draw the same blue.
 const QColor centreColour(76, 128, 255);
 
-// The cores this process may run on: on Linux those of its affinity mask (taskset, a
-// container's share), which QThread::idealThreadCount() does not look at.
-int usableCores()
-{
-#ifdef __linux__
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return std::max(1, CPU_COUNT(&cores));
-#endif
-    return QThread::idealThreadCount();
-}
-
 } // namespace
 
 SimulationViewer::SimulationViewer(QWidget *parent)
@@ -60,7 +44,7 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &SimulationViewer::step);
-    if (usableCores() >= imageThreads) {
+    if (availableCpus() >= imageThreads) {
         m_imageWorkers = std::make_unique<WorkerPool>(imageThreads);
         m_electronImage.setWorkers(m_imageWorkers.get());
     }
@@ -218,7 +202,7 @@ void SimulationViewer::chooseThreadCount()
         return;
     const quint64 work = quint64(m_simulation->electrons().size()) * quint64(m_pace.steps);
     m_simulation->setThreadCount(work >= leastStepsForThreads
-                                     ? std::min(usableCores(), mostThreads)
+                                     ? std::min(availableCpus(), mostThreads)
                                      : 1);
 }
 
