@@ -47,7 +47,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const SimulationParams page = PageSettings::startUpRecord();
-    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", PageSettings::Grid{page.ionColumns, page.ionRows}.text(),
+    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ",
+              QString::fromStdString(PageSettings::Grid{page.ionColumns, page.ionRows}.text()),
               "решётка силовых центров, от 1x1 до 1000x1000");
     addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");

@@ -13,6 +13,7 @@
 #include "KickRule.h"
 #include "SimulationParams.h"
 #include "StepGeometry.h"
+#include "VectorScreen.h"
 #include "Wall.h"
 
 // One time step of the gas for given electrons: each flies in a straight line until its first
@@ -44,6 +45,9 @@ public:
     // The distance outside the surface at which a scattering leaves the electron,
     // ContactMargin until changed; kept over setUp().
     void setContactMargin(double margin) { m_contactMargin = margin; }
+    // Whether electrons are screened four at a time where VectorScreen is offered; at first
+    // VectorScreen::chosen(); kept over setUp(). The results are the same bit for bit.
+    void setVectorScreen(bool on);
     // Prepares the step from model time t0 over the interval dt.
     void begin(double t0, double dt) { begin(t0, dt, 1); }
     // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
@@ -74,6 +78,9 @@ public:
 
 private:
     void advance(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
+    // The electrons over one step, screened four at a time, the ones not cleared then one by one.
+    void advanceScreenedInLanes(Electron *first, Electron *last, const CentreTerms::Step &step,
+                                EventCounts &counts) const;
     void followEvents(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followRest(Electron &electron, Interval rest, Collision last, EventCounts &counts) const;
     // The end of a chain cut at the limit: the rest flown, then the electron folded into the
@@ -102,6 +109,9 @@ private:
     CellGrid m_grid;
     CentreTerms m_centres;
     EventScreen m_screen;
+    VectorScreen m_vectorScreen;
+    bool m_vectorScreenWanted = VectorScreen::chosen();
+    bool m_screensInLanes = false;  // the screen applies and the vector screen is wanted and offered
     KickRule m_kickRule = KickRule::Amplitude;
     double m_kickScale = 0.0;  // the kick along the normal is this times cos(theta)
     double m_contactMargin = ContactMargin;
