@@ -20,17 +20,21 @@
 #include "PlotFonts.h"
 #include "PointLogSeries.h"
 #include "SampleRow.h"
+#include "TheoryLegend.h"
 
 namespace {
 
 const QColor rangeColour(30, 30, 255);
 const QColor meanColour(30, 180, 30);
-const QColor meanEstimateColour(0, 110, 0);
-const QColor rmsEstimateColour(190, 60, 0);
+const QColor meanEstimateColour(0, 80, 0);
+const QColor rmsColour(230, 90, 90);
+const QColor rmsEstimateColour(130, 0, 0);
 constexpr qreal RangeWidth = 3.0;
 constexpr qreal MeanWidth = 4.0;
+constexpr qreal RmsWidth = 3.0;
 constexpr qreal EstimateWidth = 2.0;
 constexpr qreal FollowedWidth = 1.5;
+const QSize LegendIconSize(30, 10);
 
 // A pen from a solid brush of the colour, with the default cap and join.
 QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
@@ -49,6 +53,7 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachMeanCurve();
     attachEstimateCurves();
     attachFollowedCurve();
+    attachTheoryLegend();
     resetScales();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
@@ -71,21 +76,28 @@ void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
     rangeCurve->setPen(makePen(rangeColour, RangeWidth * widening));
     meanCurve->setPen(makePen(meanColour, MeanWidth * widening));
     meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth * widening, Qt::DashLine));
+    rmsCurve->setPen(makePen(rmsColour, RmsWidth * widening));
     rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth * widening, Qt::DotLine));
     m_followedWidth = FollowedWidth * widening;
     followedCurve->setPen(makePen(followedCurve->pen().color(), m_followedWidth));
+    theoryLegend->setFont(axisFont(xBottom));
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendIconSize(LegendIconSize * widening);
+    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::append(const SampleRow &row)
 {
     meanSeries->append(QPointF(row.time, row.mean));
     rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    rmsSeries->append(QPointF(row.time, row.rms));
 }
 
 void SpeedDistributionPlot::clear()
 {
     meanSeries->clear();
     rangeSeries->clear();
+    rmsSeries->clear();
     followedSeries->clear();
 }
 
@@ -179,13 +191,24 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->setPen(makePen(meanColour, MeanWidth));
 }
 
+// Each estimate in a dark shade of its measured partner's colour, thinner and broken, drawn
+// over it: where the two agree, the dark dashes show inside the measured line.
 void SpeedDistributionPlot::attachEstimateCurves()
 {
     meanEstimateCurve = new QwtPlotCurve(tr("mean estimate"));
     meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth, Qt::DashLine));
+    rmsSeries = new PointLogSeries;
+    rmsCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("rms"));
+    rmsCurve->setData(rmsSeries);
+    rmsCurve->setPen(makePen(rmsColour, RmsWidth));
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
     rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth, Qt::DotLine));
-    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsEstimateCurve}) {
+    outOfRangeNote = new QwtPlotCurve(tr("out of range"));
+    outOfRangeNote->setPen(QPen(Qt::NoPen));
+    outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
+    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote}) {
         curve->setRenderHint(QwtPlotItem::RenderAntialiased);
         curve->setVisible(false);
         curve->attach(this);
@@ -195,17 +218,49 @@ void SpeedDistributionPlot::attachEstimateCurves()
     connect(m_theoryAction, &QAction::toggled, this, &SpeedDistributionPlot::showTheory);
 }
 
+void SpeedDistributionPlot::attachTheoryLegend()
+{
+    theoryLegend = new TheoryLegend;
+    theoryLegend->setFont(axisFont(xBottom));
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendIconSize(LegendIconSize);
+    theoryLegend->name(meanCurve, tr("средняя скорость"));
+    theoryLegend->name(meanEstimateCurve, tr("оценка средней"));
+    theoryLegend->name(rmsCurve, tr("среднеквадратичная"));
+    theoryLegend->name(rmsEstimateCurve, tr("оценка среднеквадратичной"));
+    theoryLegend->name(outOfRangeNote, tr("оценка вне области применимости"));
+    theoryLegend->setVisible(false);
+    theoryLegend->attach(this);
+}
+
 void SpeedDistributionPlot::setEstimate(const HeatingEstimate &estimate)
 {
     meanEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.meanSpeedAt(t); }));
     rmsEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.rmsSpeedAt(t); }));
+    m_estimateApplies = estimate.applies();
+    showTheoryItems(m_theoryAction->isChecked());
+}
+
+QStringList SpeedDistributionPlot::legendNames() const
+{
+    return theoryLegend->isVisible() ? theoryLegend->shownNames() : QStringList();
 }
 
 void SpeedDistributionPlot::showTheory(bool shown)
 {
-    meanEstimateCurve->setVisible(shown);
-    rmsEstimateCurve->setVisible(shown);
+    showTheoryItems(shown);
     replot();
+}
+
+// Outside the estimates' range their lines give way to the legend's note.
+void SpeedDistributionPlot::showTheoryItems(bool shown)
+{
+    rmsCurve->setVisible(shown);
+    meanEstimateCurve->setVisible(shown && m_estimateApplies);
+    rmsEstimateCurve->setVisible(shown && m_estimateApplies);
+    outOfRangeNote->setVisible(shown && !m_estimateApplies);
+    theoryLegend->setVisible(shown);
+    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::attachFollowedCurve()
