@@ -1,6 +1,7 @@
 #ifndef SIMULATIONSTATS_H
 #define SIMULATIONSTATS_H
 
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -38,11 +39,18 @@ public:
     int stepsBeforeSample(double dt, int steps) const;
     // The colour of the followed electron's speed line.
     void setFollowedColour(const QColor &colour);
+    // From now on a sample's plots are painted after the frame of the tick that took it, on
+    // the next frameShown(), not before that frame: then a tick with a sample shows its frame
+    // as soon as any other. Without a frame within LatestReplotMs they are painted anyway.
+    void replotAfterFrames();
+    static constexpr int LatestReplotMs = 50;
 
 public slots:
     // The followed electron's speed, drawn from now on across the band, at every sample;
     // -1 takes the line away.
     void setFollowedElectron(int index);
+    // A frame of the gas has been shown: the plots of a sample taken since are repainted.
+    void frameShown();
 
 private slots:
     void simulationUpdated();
@@ -52,6 +60,7 @@ private:
     void showSample(const SpeedSample &sample);
     void appendFollowedSpeed();
     void addExportMenus();
+    void replotSample();
 
     SpeedDistributionPlot *distributionPlot;
     SpeedDistributionHistogram *distributionHistogram;
@@ -60,6 +69,8 @@ private:
     int followed = -1;
     SampleHistory history;
     std::optional<SpeedSample> latest;
+    bool afterFrames = false;
+    QTimer latestReplot;  // runs while a sample's plots wait for a frame
 };
 
 #endif // SIMULATIONSTATS_H
