@@ -13,7 +13,8 @@ class SpeedDistributionPlot;
 class SpeedDistributionHistogram;
 
 // The statistics panel: the speed-spread plot beside the speed histogram,
-// sampled once per unit of model time and cleared on every model set-up.
+// sampled once per unit of model time and cleared on every model set-up, when the histogram
+// shows the set-up's speeds.
 // Each plot's context menu saves its data (the run's samples, the latest counts) as CSV
 // or its picture.
 class SimulationStats : public QWidget
@@ -28,7 +29,8 @@ public:
 
     // Every sample since the last set-up, as the band plot shows them.
     const SampleHistory &sampleHistory() const { return history; }
-    // The sample the histogram shows; null before the first sample after a set-up.
+    // The sample the histogram shows: the set-up's speeds until the first step; null without
+    // electrons.
     const SpeedSample *latestSample() const { return latest ? &*latest : nullptr; }
     // The two plots, children of the panel.
     SpeedDistributionPlot *spreadPlot() const { return distributionPlot; }
@@ -45,6 +47,11 @@ public:
     void replotAfterFrames();
     static constexpr int LatestReplotMs = 50;
 
+    // Plots for a projection: fonts sized by the screen's height in pixels, wider curves and a
+    // wider histogram; or back to the desk's look.
+    void setHallMode(bool hall, int screenHeight);
+    bool isHallMode() const { return m_hallMode; }
+
 public slots:
     // The followed electron's speed, drawn from now on across the band, at every sample;
     // -1 takes the line away.
@@ -58,9 +65,12 @@ private slots:
 
 private:
     void showSample(const SpeedSample &sample);
+    void showSetUp();
     void appendFollowedSpeed();
     void addExportMenus();
     void replotSample();
+    // The name the plot's save dialogs suggest: "speeds-t12,35" at model time 12.35.
+    QString fileName(const QString &plot) const;
 
     SpeedDistributionPlot *distributionPlot;
     SpeedDistributionHistogram *distributionHistogram;
@@ -71,6 +81,7 @@ private:
     std::optional<SpeedSample> latest;
     bool afterFrames = false;
     QTimer latestReplot;  // runs while a sample's plots wait for a frame
+    bool m_hallMode = false;
 };
 
 #endif // SIMULATIONSTATS_H
