@@ -37,6 +37,7 @@ BatchRun::BatchRun(const BatchOptions &options)
             m_simulation.setParams(options.params);
     }
     m_simulation.setKickRule(options.kick);
+    m_simulation.setContactMargin(options.contactMargin);
     m_simulation.setThreadCount(options.threads);
 }
 

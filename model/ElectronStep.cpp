@@ -190,7 +190,7 @@ void ElectronStep::endCutChain(Electron &e, const Interval &rest, EventCounts &c
     const double distance = std::sqrt(dx * dx + dy * dy);
     if (distance > radius)
         return;
-    const double contact = radius + ContactMargin;
+    const double contact = radius + m_contactMargin;
     e.x = distance > 0.0 ? centre.x + dx * contact / distance : centre.x + contact;
     e.y = distance > 0.0 ? centre.y + dy * contact / distance : centre.y;
 }
@@ -283,7 +283,7 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
     const double gy = qy - centre.y;
     const double theta = pulsationAngle(m_params, centre.phase, s + interval.t0);
     const double radius = radiusAtAngle(m_params, theta);
-    const double rho = radius + ContactMargin;
+    const double rho = radius + m_contactMargin;
     const double g = squareRoot(gx * gx + gy * gy);
     const double hx = centre.x + gx * rho / g;
     const double hy = centre.y + gy * rho / g;

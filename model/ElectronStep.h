@@ -35,13 +35,16 @@ public:
     // Far above what any gas the programs accept meets in one step within a day of model
     // time; a guard against a flight that never ends.
     static constexpr int EventLimitPerStep = 1 << 24;
-    // A scattered electron is put this far outside the surface of the centre.
+    // A scattered electron is put this far outside the surface of the centre, unless changed.
     static constexpr double ContactMargin = 0.1;
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
     // The kick of a scattering, KickRule::Amplitude until changed; kept over setUp().
     void setKickRule(KickRule rule);
+    // The distance outside the surface at which a scattering leaves the electron,
+    // ContactMargin until changed; kept over setUp().
+    void setContactMargin(double margin) { m_contactMargin = margin; }
     // Whether electrons are screened four at a time where VectorScreen is offered; at first
     // VectorScreen::chosen(); kept over setUp(). The results are the same bit for bit.
     void setVectorScreen(bool on);
@@ -111,6 +114,7 @@ private:
     bool m_screensInLanes = false;  // the screen applies and the vector screen is wanted and offered
     KickRule m_kickRule = KickRule::Amplitude;
     double m_kickScale = 0.0;  // the kick along the normal is this times cos(theta)
+    double m_contactMargin = ContactMargin;
 };
 
 #endif // ELECTRONSTEP_H

@@ -40,6 +40,9 @@ public:
     // kept over setParams().
     void setKickRule(KickRule rule);
     KickRule kickRule() const { return m_kickRule; }
+    // How far outside a centre's surface a scattering leaves the electron,
+    // ElectronStep::ContactMargin (the page's) until changed; kept over setParams().
+    void setContactMargin(double margin) { m_step.setContactMargin(margin); }
     // Moves every electron on by dt of model time, through every event it meets.
     void advance(double dt) { advance(dt, 1); }
     // The same, bit for bit, as that many calls of advance(dt); the threads meet once for
