@@ -5,7 +5,8 @@
 set -eu
 
 # The fonts are named: fontconfig, content with any one of them, would not bring DejaVu beside
-# Liberation. CPack's Debian generator needs file. The sweeps' tests run GNU parallel and a
+# Liberation. CPack's Debian generator needs file. The sine's test compares with MPFR; the
+# model's WebAssembly build needs Emscripten and node. The sweeps' tests run GNU parallel and a
 # one-node Slurm cluster.
 PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
