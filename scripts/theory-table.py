@@ -374,10 +374,10 @@ def main():
                      estimate_gain / (2 * ell)])
     tables.table(f'spacings, {medium} electrons, t = 0..100, seeds 1…{len(seeds)}',
                  ['шаг d', 'ℓ', 'π|Q|/|∂Q|', 'A = 0', 'd⟨v⟩/dt', 'свои', 'оценка', 'd⟨v²⟩/dt ÷ 2⟨v⟩', 'оценка'], rows)
-    tables.table('README: the spacings', ['spacing'] + [cell(d) for d in spacings],
-                 [['d⟨v⟩/dt, measured'] + [Spread.of(results(f), 'mean_rate') for f in spacings.values()],
+    tables.table(f'README: the spacings, as its awk measures them, seeds 1…{len(seeds)}', ['spacing'] + [cell(d) for d in spacings],
+                 [['d⟨v⟩/dt, measured'] + [Spread([r.least_squares_rate() for r in results(f)]) for f in spacings.values()],
                   ['d⟨v⟩/dt, estimate'] + [estimate_mean_gain / free_path(d) for d in spacings],
-                  ['ℓ, measured'] + [Spread.of(results(f), 'free_path') for f in spacings.values()],
+                  ['ℓ, measured'] + [Spread([r.readme_paths()[0] for r in results(f)]) for f in spacings.values()],
                   ['ℓ, estimate'] + [free_path(d) for d in spacings]])
 
     rows = []
@@ -403,8 +403,7 @@ def main():
 
     runs = results(long)
     rows = []
-    for t1 in [0, 400, 900, 1900, 2900, 3900, 4900]:
-        t2 = t1 + 100
+    for t1, t2 in [(0, 100), (400, 500), (900, 1000), (1000, 2000), (2000, 3000), (3000, 4000), (4000, 5000)]:
         rows.append([f'{t1}..{t2}', Spread([r.rate_between(t1, t2) for r in runs]),
                      Spread([r.rows[r.row_at(t2)][1] for r in runs]), Spread([r.rows[r.row_at(t2)][3] for r in runs])])
     tables.table(f'34.5 over a long run, {300 // scale} electrons, seeds 1…{len(seeds)}',
@@ -441,7 +440,7 @@ def main():
             mean = sum(c * v for c, v in zip(counts, speeds)) / total
             square = sum(c * v * v for c, v in zip(counts, speeds)) / total
             relative.append(math.sqrt(square - mean * mean) / mean)
-        rows.append([kick, h[0], shape, 1 / math.sqrt(shape), Spread(relative), Spread([d[0] for d in distances]),
+        rows.append([kick, round(float(h[0])), shape, 1 / math.sqrt(shape), Spread(relative), Spread([d[0] for d in distances]),
                      Spread([d[1] for d in distances])])
     tables.table(f'the late shape at 64.5, {medium // 2} electrons, seeds 1…{len(seeds)}',
                  ['удар', 't', 'k = 3Aω/κ + ½', '1/√k', 'σ/⟨v⟩ гистограммы', 'до гаммы', 'до Максвелла'], rows)
@@ -475,7 +474,8 @@ def main():
         relative = (f'{100 * (rate.mean / reference.mean - 1):+.0f} ± '
                     f'{100 * math.hypot(rate.sd / rate.mean, reference.sd / reference.mean) / math.sqrt(len(runs)):.0f} %'
                     if reference is not None and name.startswith('34,5; ') and name != '34,5; 12x10' else '')
-        rows.append([name, n, rate, rate.own, rate.sd / rate.own, f'{cell(min(rate.values))} … {cell(max(rate.values))}',
+        rows.append([name, n, rate, own_cell(rate), rate.sd / rate.own,
+                     f'{cell(min(rate.values))} … {cell(max(rate.values))}',
                      russian(relative)])
     tables.table(f'the phases as a quenched disorder: d⟨v⟩/dt over seeds 1…{len(many_seeds)}, t = 0..100',
                  ['опыт', 'электронов', 'среднее ± σ по повторам', 'свои', 'отношение', 'от … до',
