@@ -201,10 +201,15 @@ void keepOptionsWhole(QTextDocument &document)
             }
         }
     }
+    // The monospaced faces have no word joiner; the body's second face has one.
     QTextCursor cursor(&document);
     for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
         cursor.setPosition(*join);
-        cursor.insertText(QString(QChar(0x2060)));
+        QTextCharFormat joiner = cursor.charFormat();
+        joiner.setFontFixedPitch(false);
+        joiner.setFontFamily(QStringLiteral("DejaVu Serif"));
+        joiner.setFontFamilies({QStringLiteral("DejaVu Serif")});
+        cursor.insertText(QString(QChar(0x2060)), joiner);
     }
 }
 
