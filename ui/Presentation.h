@@ -33,6 +33,7 @@ private slots:
     void showReadOuts();
 
 private:
+    void setUpChoices();
     void setUpPace();
     void setUpFollowing();
     void addKeys();
