@@ -172,7 +172,7 @@ class TestPresentation : public QObject
 
 private slots:
     void startUpState();
-    void formOffersTheSettings();
+    void startUpFollowsTheSettings();
     void focusOrder();
     void controls_data();
     void controls();
@@ -247,25 +247,28 @@ void TestPresentation::startUpState()
     QCOMPARE(p.viewer->sizeHint(), QSize(774, 645));
 }
 
-// The form's lists and slider offer the page's settings, in their order.
-void TestPresentation::formOffersTheSettings()
+// The page ends its start-up on the settings' start-up record, with the electrons of the
+// set-ups the batch command makes too, and its controls show the start-up choices: whatever
+// the lists' first items, which a control's change signal would not fire for.
+void TestPresentation::startUpFollowsTheSettings()
 {
     Page p;
-    QStringList counts;
-    for (uint32_t count : PageSettings::electronCounts())
-        counts << QLocale(QLocale::Russian).toString(count);
-    QStringList grids;
-    for (const PageSettings::Grid &grid : PageSettings::grids())
-        grids << QString::fromStdString(grid.text());
-    const auto itemsOf = [](const QComboBox *box) {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
-    };
-    QCOMPARE(itemsOf(p.electrons), counts);
-    QCOMPARE(itemsOf(p.grid), grids);
-    QCOMPARE(p.distance->minimum(), 0);
+    Simulation replayed(PageSettings::firstRecord(), nullptr);
+    PageSettings::replayStartUp([&replayed](const SimulationParams &record) { replayed.setParams(record); });
+    QCOMPARE(describe(p.model()->params()), describe(PageSettings::startUpRecord()));
+    QVERIFY(p.model()->params() == PageSettings::startUpRecord());
+    QCOMPARE(p.model()->electrons().size(), replayed.electrons().size());
+    for (size_t i = 0; i < replayed.electrons().size(); ++i)
+        QCOMPARE(fullPrecision(p.model()->electrons()[i]), fullPrecision(replayed.electrons()[i]));
+
+    QCOMPARE(p.electrons->currentIndex(), PageSettings::StartElectronCount);
+    QCOMPARE(p.grid->currentIndex(), PageSettings::StartGrid);
+    QCOMPARE(p.distance->value(), PageSettings::StartSpacing);
+    QCOMPARE(describe(p.paramsOfControls()), describe(PageSettings::startUpRecord()));
+    QCOMPARE(p.electrons->count(), int(PageSettings::electronCounts().size()));
+    QCOMPARE(p.grid->count(), int(PageSettings::grids().size()));
+    // Grouped as every number on the page.
+    QCOMPARE(p.electrons->itemText(3), QStringLiteral("10\u00a0000"));
     QCOMPARE(p.distance->maximum(), PageSettings::SpacingSteps);
 }
 
