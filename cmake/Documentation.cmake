@@ -13,7 +13,7 @@ function(lorentz_manual_page program summary)
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-        COMMAND ${CMAKE_COMMAND} -E env ${LORENTZ_SANITIZER_ENVIRONMENT}
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${LORENTZ_SOURCE_DATE_EPOCH} ${LORENTZ_SANITIZER_ENVIRONMENT}
                 ${HELP2MAN} --no-info --locale=C.UTF-8 --section=1 --name=${summary} --output=${page}
                 $<TARGET_FILE:${program}>
         COMMAND ${GZIP} -9nf ${page}

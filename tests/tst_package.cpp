@@ -105,7 +105,7 @@ void TestPackage::contents_data()
     QTest::newRow("batch command") << "./usr/bin/lorentz-gas-batch" << "-rwxr-xr-x";
     QTest::newRow("menu entry") << "./usr/share/applications/lorentz-gas.desktop" << "-rw-r--r--";
     QTest::newRow("icon") << "./usr/share/icons/hicolor/256x256/apps/lorentz-gas.png" << "-rw-r--r--";
-    QTest::newRow("theory") << "./usr/share/lorentz-gas/Theory.pdf" << "-rw-r--r--";
+    QTest::newRow("theory") << "./usr/share/doc/lorentz-gas/Theory.pdf" << "-rw-r--r--";
     QTest::newRow("licence") << "./usr/share/doc/lorentz-gas/copyright" << "-rw-r--r--";
     QTest::newRow("changelog") << "./usr/share/doc/lorentz-gas/changelog.gz" << "-rw-r--r--";
     QTest::newRow("manual page") << "./usr/share/man/man1/lorentz-gas.1.gz" << "-rw-r--r--";
@@ -143,7 +143,9 @@ void TestPackage::menuEntry()
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY2(text.contains(QRegularExpression("^Exec=\"?/usr/bin/lorentz-gas\"?$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression("^Path=/usr/share/lorentz-gas$",
+    QVERIFY2(text.contains(QRegularExpression("^Path=/usr/share/doc/lorentz-gas$",
+                                              QRegularExpression::MultilineOption)), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("^Keywords=([^;]+;)+$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("^Icon=lorentz-gas$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
