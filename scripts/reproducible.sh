@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$PWD
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
 for side in a second-with-a-longer-name; do
     source=$work/$side/lorentz-gas
