@@ -1,5 +1,6 @@
 # The manual pages of both programs, made by help2man from their --help and --version, and the
-# package's documents in share/doc/lorentz-gas: the licence (copyright) and the changelog.
+# package's documents in share/doc/lorentz-gas: the licence (copyright) and the changelog
+# (Theory.pdf is the resources' own).
 # The texts are Russian, in UTF-8. Pages and changelog are compressed as Debian wants them (gzip -9n: no name, no time).
 include(GNUInstallDirs)
 find_program(HELP2MAN help2man REQUIRED)
@@ -36,3 +37,6 @@ add_custom_target(documentation ALL DEPENDS ${manual_pages} ${changelog}.gz)
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lorentz-gas)
+# Theory.pdf registered with the system's catalogue of documents (doc-base).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+        RENAME lorentz-gas)

@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$PWD
 work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 
 for side in a second-with-a-longer-name; do
     source=$work/$side/lorentz-gas
@@ -16,10 +16,11 @@ for side in a second-with-a-longer-name; do
     cmake --build "$source/build-$side" -j"$(nproc)" \
         --target lorentz-gas lorentz-gas-batch theory_document documentation >/dev/null
     (cd "$source/build-$side" && cpack -G DEB >/dev/null)
-    mv "$source/build-$side"/lorentz-gas_*.deb "$work/$side.deb"
+    package=$(cd "$source/build-$side" && ls lorentz-gas_*.deb)
+    mv "$source/build-$side/$package" "$work/$side.deb"
 done
 if cmp "$work/a.deb" "$work/second-with-a-longer-name.deb"; then
-    echo "reproducible: two builds gave one package, $(basename "$(ls "$source"/build-*/_CPack_Packages/Linux/DEB/*.deb 2>/dev/null || echo lorentz-gas.deb)")"
+    echo "reproducible: two builds gave one package, $package"
 else
     echo "reproducible: two builds of one commit gave different packages" >&2
     exit 1

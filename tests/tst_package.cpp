@@ -19,7 +19,7 @@ private slots:
     void contents();
     void menuEntry();
     void documents();
-    void lintianFindsNothingWrong();
+    void lintianFindsNothing();
 
 private:
     // Runs dpkg-deb; whether it succeeded, and what it printed.
@@ -108,6 +108,7 @@ void TestPackage::contents_data()
     QTest::newRow("theory") << "./usr/share/doc/lorentz-gas/Theory.pdf" << "-rw-r--r--";
     QTest::newRow("licence") << "./usr/share/doc/lorentz-gas/copyright" << "-rw-r--r--";
     QTest::newRow("changelog") << "./usr/share/doc/lorentz-gas/changelog.gz" << "-rw-r--r--";
+    QTest::newRow("document's registration") << "./usr/share/doc-base/lorentz-gas" << "-rw-r--r--";
     QTest::newRow("manual page") << "./usr/share/man/man1/lorentz-gas.1.gz" << "-rw-r--r--";
     QTest::newRow("batch manual page") << "./usr/share/man/man1/lorentz-gas-batch.1.gz" << "-rw-r--r--";
 }
@@ -181,17 +182,18 @@ void TestPackage::documents()
     }
 }
 
-// Debian's own checker reports no error and no warning (notes, "I:", are allowed).
-void TestPackage::lintianFindsNothingWrong()
+// Debian's own checker, at its strictest and with its notes, finds nothing at all. (As root it
+// says that it would rather not run so, on its error stream.)
+void TestPackage::lintianFindsNothing()
 {
     QProcess lintian;
-    lintian.start("lintian", {package});
+    lintian.start("lintian", {"-I", "--pedantic", package});
     QVERIFY(lintian.waitForFinished(120000));
-    const QStringList findings = QString::fromUtf8(lintian.readAllStandardOutput())
-                                     .split('\n', Qt::SkipEmptyParts)
-                                     .filter(QRegularExpression("^[EW]: "));
-    QVERIFY2(findings.isEmpty(), qPrintable(findings.join('\n')));
-    QVERIFY2(lintian.exitCode() == 0, lintian.readAllStandardError().constData());
+    const QString findings = QString::fromUtf8(lintian.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(lintian.readAllStandardError())
+                               .remove("running with root privileges is not recommended!\n");
+    QVERIFY2(findings.isEmpty() && errors.isEmpty(), qPrintable(findings + errors));
+    QCOMPARE(lintian.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
