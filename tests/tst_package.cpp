@@ -19,6 +19,8 @@ private slots:
     void contents();
     void menuEntry();
     void documents();
+    void manualPageAt80Columns_data();
+    void manualPageAt80Columns();
     void lintianFindsNothing();
 
 private:
@@ -178,8 +180,69 @@ void TestPackage::documents()
                                                   + QRegularExpression::escape(LORENTZ_VERSION),
                                                   QRegularExpression::MultilineOption)),
                  qPrintable(page.left(300)));
-        QVERIFY2(page.contains("Использование: " + QString(program).replace("-", "\\-")), qPrintable(page.left(300)));
+        QVERIFY2(page.contains(".SH ОБЗОР\n.B " + QString(program).replace("-", "\\-") + '\n'), qPrintable(page.left(300)));
     }
+}
+
+// The packaged pages as man shows them on a terminal of 80 columns: Russian headings in their
+// order, nothing wider than the terminal, the files and the other pages named, no number of
+// the build machine's CPUs, and a footer whose version, date and title stand apart.
+void TestPackage::manualPageAt80Columns_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::newRow("lorentz-gas")
+        << "lorentz-gas"
+        << QStringList{"ИМЯ", "ОБЗОР", "ОПИСАНИЕ", "ПАРАМЕТРЫ", "ФАЙЛЫ", "СМОТРИТЕ ТАКЖЕ"}
+        << QStringList{"/usr/share/doc/lorentz-gas/Theory.pdf", "/usr/share/applications/lorentz-gas.desktop",
+                       "lorentz-gas-batch(1)"};
+    QTest::newRow("lorentz-gas-batch")
+        << "lorentz-gas-batch"
+        << QStringList{"ИМЯ", "ОБЗОР", "ОПИСАНИЕ", "ПАРАМЕТРЫ", "ФАЙЛЫ", "ПРИМЕРЫ", "СМОТРИТЕ ТАКЖЕ"}
+        << QStringList{"/usr/share/doc/lorentz-gas/Theory.pdf", "lorentz-gas(1)", "for n in 1000 100000; do",
+                       "число потоков (по умолчанию все процессоры, доступные программе)"};
+}
+
+void TestPackage::manualPageAt80Columns()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, mentions);
+    const QString unpacked = folder.filePath("pages");
+    QVERIFY(dpkgDeb({"--extract", package, unpacked}));
+
+    QProcess man;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("MANWIDTH", "80");
+    man.setProcessEnvironment(environment);
+    man.start("man", {"--warnings", "-l", unpacked + "/usr/share/man/man1/" + program + ".1.gz"});
+    QVERIFY(man.waitForFinished(30000));
+    QCOMPARE(man.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(man.readAllStandardError()), QString());
+    const QString shown = QString::fromUtf8(man.readAllStandardOutput());
+    const QStringList lines = shown.split('\n');
+
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    int at = 0;
+    for (const QString &heading : headings) {
+        const int next = lines.indexOf(heading, at);
+        QVERIFY2(next > at, qPrintable(heading + " missing or out of order:\n" + shown));
+        at = next;
+    }
+    for (const char *english : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "SEE ALSO"})
+        QVERIFY2(!lines.contains(QLatin1String(english)), english);
+    for (const QString &mention : mentions)
+        QVERIFY2(shown.contains(mention), qPrintable(mention));
+    QVERIFY2(!shown.contains(QRegularExpression("ядр|потоков \\(по умолчанию \\d")), qPrintable(shown));
+
+    const QString footer = lines.at(lines.lastIndexOf(QRegularExpression(".+")));
+    const QRegularExpression apart("^lorentz-gas " + QRegularExpression::escape(LORENTZ_VERSION)
+                                   + " {2,}\\d{4}-\\d\\d-\\d\\d {2,}" + QRegularExpression::escape(program.toUpper())
+                                   + "\\(1\\)$");
+    QVERIFY2(apart.match(footer).hasMatch(), qPrintable(footer));
 }
 
 // Debian's own checker, at its strictest and with its notes, finds nothing at all. (As root it
