@@ -252,7 +252,11 @@ void TestPackage::lintianFindsNothing()
     QProcess lintian;
     lintian.start("lintian", {"-I", "--pedantic", package});
     QVERIFY(lintian.waitForFinished(120000));
-    const QString findings = QString::fromUtf8(lintian.readAllStandardOutput());
+    QString findings = QString::fromUtf8(lintian.readAllStandardOutput());
+    // The sanitizers check the memory that fortified functions would; a sanitized build has none.
+    if (LORENTZ_SANITIZED)
+        findings.remove(QRegularExpression("^I: lorentz-gas: hardening-no-fortify-functions .*\\n",
+                                           QRegularExpression::MultilineOption));
     const QString errors = QString::fromUtf8(lintian.readAllStandardError())
                                .remove("running with root privileges is not recommended!\n");
     QVERIFY2(findings.isEmpty() && errors.isEmpty(), qPrintable(findings + errors));
