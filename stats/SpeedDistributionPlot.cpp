@@ -204,7 +204,7 @@ void SpeedDistributionPlot::attachEstimateCurves()
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
     rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth, Qt::DotLine));
     outOfRangeNote = new QwtPlotCurve(tr("out of range"));
-    outOfRangeNote->setPen(QPen(Qt::NoPen));
+    outOfRangeNote->setPen(makePen(Qt::transparent, 1));  // an empty icon, aligned with the others
     outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
     for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
         curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
