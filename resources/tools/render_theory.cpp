@@ -1,12 +1,16 @@
 // Renders the theory document from its rich-text source (and the pictures beside it) into an
 // A4 PDF:
 //   render_theory <source.html> <output.pdf>
+// The same source gives the same bytes: the document's date is SOURCE_DATE_EPOCH where that is
+// set (the build sets the commit's).
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -119,6 +123,14 @@ bool keptWithNext(const Piece &piece, const Piece &next)
     return piece.block.blockFormat().headingLevel() > 0 || next.table;
 }
 
+// The first of the pieces that go with the piece at index i onto its page.
+size_t chainStart(const std::vector<Piece> &pieces, size_t i)
+{
+    while (i > 0 && !startsNewPage(pieces[i]) && keptWithNext(pieces[i - 1], pieces[i]))
+        --i;
+    return i;
+}
+
 // The index of the first piece that a page break spoils: a table cut in two although it fits on
 // one page, or a piece that should go with the next left at the foot of a page; -1 if none.
 int firstSpoiltPiece(const PrintLayout &laidOut)
@@ -131,14 +143,17 @@ int firstSpoiltPiece(const PrintLayout &laidOut)
         if (startsNewPage(pieces[i]))
             continue;
         const QRectF bounds = boundsOf(pieces[i], layout);
+        bool spoilt = false;
         if (pieces[i].table) {
             const bool fitsOnePage = bounds.height() < laidOut.textHeight;
-            if (fitsOnePage && pageOf(bounds.top()) != pageOf(bounds.bottom() - 1))
-                return int(i);
+            spoilt = fitsOnePage && pageOf(bounds.top()) != pageOf(bounds.bottom() - 1);
         } else if (i + 1 < pieces.size() && keptWithNext(pieces[i], pieces[i + 1])) {
-            if (pageOf(firstLineTop(pieces[i + 1], layout)) > pageOf(bounds.top()))
-                return int(i);
+            spoilt = pageOf(firstLineTop(pieces[i + 1], layout)) > pageOf(bounds.top());
         }
+        // The pieces that go with it move to the new page too: its caption, its heading.
+        const size_t first = chainStart(pieces, i);
+        if (spoilt && !startsNewPage(pieces[first]))
+            return int(first);
     }
     return -1;
 }
@@ -164,6 +179,42 @@ void keepPiecesTogether(QTextDocument &document, QPagedPaintDevice &printer)
     for (int spoilt = firstSpoiltPiece(laidOutForPrint(document, printer)); spoilt >= 0;
          spoilt = firstSpoiltPiece(laidOutForPrint(document, printer)))
         startOnNewPage(piecesOf(document)[size_t(spoilt)]);
+}
+
+bool isMonospaced(const QTextCharFormat &format)
+{
+    return format.fontFixedPitch() || format.fontFamilies().toStringList().contains(QStringLiteral("Liberation Mono"))
+           || format.fontFamily() == QLatin1String("Liberation Mono");
+}
+
+// Options and commands stay whole on their line: a word joiner after every hyphen of the
+// monospaced text, where a line could otherwise break. It draws nothing, and the PDF's text,
+// copied from the viewer, has none.
+void keepOptionsWhole(QTextDocument &document)
+{
+    std::vector<int> joins;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!isMonospaced(fragment.charFormat()))
+                continue;
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == QLatin1Char('-'))
+                    joins.push_back(fragment.position() + i + 1);
+            }
+        }
+    }
+    // The monospaced faces have no word joiner; the body's second face has one.
+    QTextCursor cursor(&document);
+    for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
+        cursor.setPosition(*join);
+        QTextCharFormat joiner = cursor.charFormat();
+        joiner.setFontFixedPitch(false);
+        joiner.setFontFamily(QStringLiteral("DejaVu Serif"));
+        joiner.setFontFamilies({QStringLiteral("DejaVu Serif")});
+        cursor.insertText(QString(QChar(0x2060)), joiner);
+    }
 }
 
 // Characters that take no glyph: spaces, joiners and the places of pictures.
@@ -241,8 +292,32 @@ QString missingGlyph(const QTextDocument &document)
 
 } // namespace
 
+// Qt's PDF writer dates the document now; with SOURCE_DATE_EPOCH set, that date in place of
+// now, written in as many bytes, so that the offsets of the file's objects stay right.
+bool dateFromSourceDateEpoch(const QString &pdfPath)
+{
+    bool isNumber = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&isNumber);
+    if (!isNumber)
+        return true;
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray pdf = file.readAll();
+    const QByteArray key = "/CreationDate (D:";
+    const int at = pdf.indexOf(key);
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString("yyyyMMddHHmmss").toLatin1();
+    if (at < 0 || pdf.mid(at + key.size() + date.size(), 2) != "Z)")
+        return false;
+    pdf.replace(at + key.size(), date.size(), date);
+    return file.seek(0) && file.write(pdf) == pdf.size();
+}
+
 int main(int argc, char **argv)
 {
+    // The writer keeps the document's fonts in a hash, and writes them in its order: with the
+    // same seed every time, in the same order.
+    qSetGlobalQHashSeed(0);
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         QTextStream(stderr) << "usage: render_theory <source.html> <output.pdf>\n";
@@ -265,20 +340,27 @@ int main(int argc, char **argv)
     document.setMetaInformation(QTextDocument::DocumentUrl,
                                 QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
     document.setHtml(html);
+    keepOptionsWhole(document);
     const QString missing = missingGlyph(document);
     if (!missing.isEmpty()) {
         QTextStream(stderr) << "render_theory: " << QFileInfo(sourcePath).fileName() << ": " << missing << '\n';
         return 1;
     }
 
-    QPdfWriter writer(pdfPath);
-    writer.setTitle(QStringLiteral("Двумерный газ Лоренца: теоретические основы"));
-    writer.setCreator(QStringLiteral("Lorentz gas"));
-    writer.setResolution(300);
-    // QTextDocument::print adds its own 2 cm margin and the page numbers.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter));
-    keepPiecesTogether(document, writer);
-    document.print(&writer);
+    {
+        QPdfWriter writer(pdfPath);
+        writer.setTitle(QStringLiteral("Двумерный газ Лоренца: теоретические основы"));
+        writer.setCreator(QStringLiteral("Lorentz gas"));
+        writer.setResolution(300);
+        // QTextDocument::print adds its own 2 cm margin and the page numbers.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter));
+        keepPiecesTogether(document, writer);
+        document.print(&writer);
+    }
+    if (!dateFromSourceDateEpoch(pdfPath)) {
+        QTextStream(stderr) << "render_theory: cannot date " << pdfPath << '\n';
+        return 1;
+    }
     return 0;
 }
