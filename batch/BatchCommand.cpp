@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "BatchCommandLine.h"
 #include "BuildVersion.h"
 #include "BatchRun.h"
+#include "CostEstimate.h"
 #include "FileName.h"
 #include "OutputFile.h"
 #include "PlotPicture.h"
@@ -33,6 +36,7 @@ namespace {
 // The picture: the panel's two plots side by side, the histogram at its width on the page.
 constexpr int PictureHeight = 400;
 constexpr int SpreadPlotWidth = 930;
+constexpr double Day = 86400.0;
 
 // The interface is Russian; its texts go out in UTF-8 whatever the locale, file names with
 // their bytes.
@@ -179,16 +183,41 @@ int BatchCommand::main(int argc, char **argv)
     return NotWritten;
 }
 
+// A run that would outlast a day is refused, unless forced, before any file is touched.
+// Where no bound could reach a day and no progress line shows the estimate, the step is
+// not timed.
+bool BatchCommand::withinADay(const BatchOptions &options, double *estimate)
+{
+    CostEstimate cost(options);
+    *estimate = -1.0;
+    if (!ProgressLine::wanted(stderr, options.quiet) && !cost.mayExceed(Day))
+        return true;
+    cost.measure();
+    *estimate = cost.seconds();
+    if (options.force || cost.seconds() <= Day)
+        return true;
+    const QLocale russian(QLocale::Russian);
+    printLine(stderr, QStringLiteral("--time: счёт займёт около %1 сут на этой машине (теория: %2 событий, "
+                                     "средняя скорость к концу %3); сократите --time или --electrons "
+                                     "или добавьте --force")
+                          .arg(russian.toString(std::ceil(cost.seconds() / Day), 'f', 0),
+                               russian.toString(cost.events(), 'g', 2), russian.toString(cost.endSpeed(), 'g', 2)));
+    return false;
+}
+
 int BatchCommand::run(int argc, char **argv, const BatchOptions &options)
 {
     RunWatch::blockSignals();
     RunWatch watch;
+    double estimate = -1.0;
+    if (!withinADay(options, &estimate))
+        return BadInput;
     Outputs outputs;
     if (!outputs.open(options))
         return BadInput;
     if (options.plot.isEmpty()) {
         QCoreApplication application(argc, argv);
-        return execute(options, outputs, watch);
+        return execute(options, outputs, watch, estimate);
     }
     // The plots are drawn off screen: no display is needed. Qt then wants the user's runtime
     // folder, which a run outside a login session (a Slurm job) lacks and would be warned of
@@ -204,10 +233,10 @@ int BatchCommand::run(int argc, char **argv, const BatchOptions &options)
     }
     QApplication application(argc, argv);
     setUpApplication();
-    return execute(options, outputs, watch);
+    return execute(options, outputs, watch, estimate);
 }
 
-int BatchCommand::execute(const BatchOptions &options, Outputs &outputs, RunWatch &watch)
+int BatchCommand::execute(const BatchOptions &options, Outputs &outputs, RunWatch &watch, double estimate)
 {
     OutputFile &samples = *outputs.samples.file;
     OutputFile *const histogram = outputs.histogram.file.get();
@@ -233,7 +262,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs, RunWatc
         writeTrace();
     }
     const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
-    ProgressLine progress(stderr, progressShown, run.stepCount(), run.step());
+    ProgressLine progress(stderr, progressShown, run.stepCount(), run.step(), estimate);
     if (progressShown)
         watch.follow(&progress);
     run.run(

@@ -43,7 +43,9 @@ private:
     };
 
     static int run(int argc, char **argv, const BatchOptions &options);
-    static int execute(const BatchOptions &options, Outputs &outputs, RunWatch &watch);
+    // estimate: the run's time in seconds, negative where not measured.
+    static bool withinADay(const BatchOptions &options, double *estimate);
+    static int execute(const BatchOptions &options, Outputs &outputs, RunWatch &watch, double estimate);
 };
 
 #endif // BATCHCOMMAND_H

@@ -69,6 +69,7 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     const QString cores = QString::number(QThread::idealThreadCount());
     addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
+    addOption({"force"}, QString(), QString(), "считать, даже если счёт по оценке займёт больше суток");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
     addOption({"version"}, QString(), QString(), "версия программы");
 }
@@ -376,6 +377,7 @@ bool BatchCommandLine::readRun()
         return false;
     m_options.threads = int(threads);
     m_options.quiet = m_parser.isSet("quiet");
+    m_options.force = m_parser.isSet("force");
     return true;
 }
 

@@ -85,6 +85,14 @@ private:
     int slave = -1;
 };
 
+// Sends the signal to the command while it runs; a process that has ended has no id, and
+// kill(0) would reach the whole group of the tests.
+bool signalRunning(const QProcess &process, int signal)
+{
+    return process.state() == QProcess::Running && process.processId() > 0
+           && ::kill(pid_t(process.processId()), signal) == 0;
+}
+
 }
 
 // lorentz-gas-batch run as a user runs it.
@@ -108,8 +116,11 @@ private slots:
     void specialFilesAreWrittenDirectly();
     void signalKeepsTheOldFiles_data();
     void signalKeepsTheOldFiles();
+    void signalEndsAWaitingRun_data();
+    void signalEndsAWaitingRun();
     void progressOnlyOnATerminal_data();
     void progressOnlyOnATerminal();
+    void progressMovesEverySecond();
     void threadsGiveTheSameFiles_data();
     void threadsGiveTheSameFiles();
     void threadsReachTheModel();
@@ -387,38 +398,103 @@ void TestBatchCommand::specialFilesAreWrittenDirectly()
     }
 }
 
+// Each signal that ends a run, at a record whose unit of model time takes many seconds, with
+// a picture on the way: the run ends within a moment, every file as it was and no temporary
+// file or runtime folder left.
 void TestBatchCommand::signalKeepsTheOldFiles_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("code");
-    QTest::newRow("SIGINT") << int(SIGINT) << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::addColumn<bool>("plot");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130 << false;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 129 << false;
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << 131 << false;
+    QTest::newRow("SIGINT with a picture") << int(SIGINT) << 130 << true;
 }
 
 void TestBatchCommand::signalKeepsTheOldFiles()
 {
     QFETCH(int, signal);
     QFETCH(int, code);
+    QFETCH(bool, plot);
     QFile oldHistogram(folder->filePath("h.csv"));
     QVERIFY(oldHistogram.open(QIODevice::WriteOnly));
     oldHistogram.write("earlier histograms\n");
     oldHistogram.close();
+    const QTemporaryDir temporaries;
+    QVERIFY(temporaries.isValid());
     const QStringList before = snapshot(folder->path());
 
     QProcess process;
     process.setWorkingDirectory(folder->path());
-    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "20000", "--time", "86400", "--threads", "1",
-                                      "--output", "old.csv", "--histogram", "h.csv"});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temporaries.path());
+    process.setProcessEnvironment(environment);
+    QStringList arguments{"--quiet", "--force", "--electrons", "20000", "--steps-per-unit", "20000", "--time", "86400",
+                          "--threads", "1", "--output", "old.csv", "--histogram", "h.csv"};
+    if (plot)
+        arguments += QStringList{"--plot", "p.png"};
+    process.start(LORENTZ_GAS_BATCH, arguments);
     QVERIFY(process.waitForStarted());
     QTest::qWait(1500);
-    ::kill(pid_t(process.processId()), signal);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(signalRunning(process, signal), process.readAllStandardError().constData());
     QVERIFY(process.waitForFinished(20000));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), code);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+    QCOMPARE(ownLines(process.readAllStandardError()),
              QStringLiteral("lorentz-gas-batch: счёт прерван сигналом %1; файлы не записаны, прежние не изменены\n")
-                 .arg(QTest::currentDataTag()));
+                 .arg(QString(QTest::currentDataTag()).section(' ', 0, 0)));
     QCOMPARE(snapshot(folder->path()), before);
+    QCOMPARE(snapshot(temporaries.path()), QStringList());
+}
+
+// A run that waits for the world, for a reader of its named pipe or for the reader of its
+// standard output, still ends at a signal at once.
+void TestBatchCommand::signalEndsAWaitingRun_data()
+{
+    QTest::addColumn<bool>("namedPipe");
+    QTest::newRow("named pipe without a reader") << true;
+    QTest::newRow("standard output never read") << false;
+}
+
+void TestBatchCommand::signalEndsAWaitingRun()
+{
+    QFETCH(bool, namedPipe);
+    const QByteArray pipe = QFile::encodeName(folder->filePath("pipe"));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QProcess stalled;  // reads nothing
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    if (!namedPipe) {
+        process.setStandardOutputProcess(&stalled);
+        stalled.start("sleep", {"30"});
+        QVERIFY(stalled.waitForStarted());
+    }
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "10", "--steps-per-unit", "10000", "--every",
+                                      "0.0001", "--time", "86400", "--output", namedPipe ? "pipe" : "-"});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(1500);
+    if (!namedPipe) {
+        QFile state(QStringLiteral("/proc/%1/wchan").arg(process.processId()));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QVERIFY2(state.readAll().contains("pipe"), "the run is not held up by its reader");
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(signalRunning(process, SIGTERM), process.readAllStandardError().constData());
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(process.exitCode(), 143);
+    stalled.kill();
+    stalled.waitForFinished();
+    struct stat info;
+    QCOMPARE(::stat(pipe.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 // The accepted side of every bound that badInputTouchesNothing() tries from the other side.
@@ -503,6 +579,26 @@ void TestBatchCommand::progressOnlyOnATerminal()
         QCOMPARE(shown, QByteArray());
 }
 
+// At a record whose unit of model time takes many seconds the line still moves: a new line at
+// least once a second.
+void TestBatchCommand::progressMovesEverySecond()
+{
+    ProcessOnTerminal process;
+    QVERIFY2(process.isReady(), qPrintable(process.problem));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, {"--output", "s.csv", "--electrons", "20000", "--steps-per-unit", "20000",
+                                      "--threads", "1"});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(4000);
+    QVERIFY(signalRunning(process, SIGINT));
+    QVERIFY(process.waitForFinished());
+    const QByteArray shown = process.terminalText();
+    QStringList lines = QString::fromUtf8(shown).split('\r', Qt::SkipEmptyParts);
+    lines.removeDuplicates();
+    QVERIFY2(lines.size() >= 4, shown.constData());
+}
+
 void TestBatchCommand::threadsGiveTheSameFiles_data()
 {
     QTest::addColumn<QStringList>("record");
@@ -546,7 +642,7 @@ void TestBatchCommand::threadsReachTheModel()
         QTest::qWait(1000);
         tasks[threads] = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
                              .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(signalRunning(process, SIGTERM));
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 143);
     }
