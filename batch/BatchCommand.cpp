@@ -176,9 +176,8 @@ int BatchCommand::main(int argc, char **argv)
         return run(argc, argv, commandLine.options());
     } catch (const std::bad_alloc &) {
         printLine(stderr, QStringLiteral("не хватило памяти; файлы не записаны, прежние не изменены"));
-    } catch (const std::system_error &error) {
-        printLine(stderr, QStringLiteral("не удалось запустить поток (%1); файлы не записаны, прежние не изменены")
-                              .arg(OutputFile::russianError(error.code().value())));
+    } catch (const std::system_error &) {
+        printLine(stderr, QStringLiteral("не удалось запустить поток; файлы не записаны, прежние не изменены"));
     }
     return NotWritten;
 }
