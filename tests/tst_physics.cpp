@@ -191,8 +191,9 @@ void TestPhysics::costEstimateAgainstRuns_data()
 {
     QTest::addColumn<QStringList>("record");
     QTest::addColumn<double>("time");
-    QTest::newRow("start-up record") << QStringList{} << 20.0;
-    QTest::newRow("smallest spacing, largest grid") << QStringList{"grid", "24x20", "spacing", "34.5"} << 10.0;
+    QTest::newRow("start-up record") << QStringList{"electrons", "5000"} << 20.0;
+    QTest::newRow("smallest spacing, largest grid")
+        << QStringList{"grid", "24x20", "spacing", "34.5", "electrons", "5000"} << 10.0;
     QTest::newRow("walls moving at 500") << QStringList{"grid", "6x5", "spacing", "34.5", "frequency", "100", "kick",
                                                         "wall", "electrons", "500"}
                                          << 5.0;
