@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QThread>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AvailableCpus.h"
 #include "BatchRun.h"
 #include "Electron.h"
 #include "FileName.h"
@@ -18,6 +18,7 @@
 #include "OutputFile.h"
 #include "PageSettings.h"
 #include "PlotPicture.h"
+#include "SampleCsv.h"
 #include "Simulation.h"
 #include "SpeedSample.h"
 
@@ -29,6 +30,10 @@ constexpr int MaxStepsPerUnit = 100000;
 constexpr double MaxTime = 86400.0;  // a day of model time
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
 constexpr double MostMarginsPerTick = 1000.0;
+// Far above the screen's tolerance of 1e-6, and no wider than a tenth of the smallest radius
+// the page offers.
+constexpr double LeastMargin = 0.001;
+constexpr double MostMargin = 1.0;
 
 QString quoted(const QString &text)
 {
@@ -47,7 +52,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const SimulationParams page = PageSettings::startUpRecord();
-    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", PageSettings::Grid{page.ionColumns, page.ionRows}.text(),
+    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ",
+              QString::fromStdString(PageSettings::Grid{page.ionColumns, page.ionRows}.text()),
               "решётка силовых центров, от 1x1 до 1000x1000");
     addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");
@@ -59,6 +65,9 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"phases"}, "shuffled|equal", page.phaseMode == 1 ? "shuffled" : "equal",
               "фазы центров: вразброс по кругу или все 0");
     addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
+    addOption({"margin"}, "M", number(ElectronStep::ContactMargin),
+              QStringLiteral("на сколько удар отодвигает электрон от поверхности центра, от %1 до %2")
+                  .arg(number(LeastMargin), number(MostMargin)));
     addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
     addOption({"time"}, "T", "100", QStringLiteral("единиц модельного времени счёта, не больше %1").arg(MaxTime));
     addOption({"steps-per-unit"}, "S", QString::number(BatchRun::pageStepsPerUnit()),
@@ -70,8 +79,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"theory"}, QString(), QString(), "на рисунке --plot и оценки теории: средняя и среднеквадратичная скорость");
     addOption({"trace"}, "N FILE", QString(),
               "CSV пути электрона N (счёт с 0): time,x,y,vx,vy,speed на каждом шаге", "не пишется");
-    const QString cores = QString::number(QThread::idealThreadCount());
-    addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
+    addOption({"threads"}, "N", QString::number(availableCpus()), "число потоков",
+              "все процессоры, доступные программе");
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
     addOption({"force"}, QString(), QString(), "считать, даже если счёт по оценке займёт больше суток");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
@@ -118,14 +127,16 @@ QString BatchCommandLine::helpText() const
     }
     text += QStringLiteral(
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
-        "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
-        "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV замеров: %1 — строка на замер.\n"
+        "CSV гистограмм: time,lower,upper и %2 чисел электронов в равных интервалах от lower до upper.\n"
         "CSV пути (--trace): time,x,y,vx,vy,speed — в момент 0 и после каждого шага.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
         "Счёт, который по оценке займёт больше суток, не начинается без --force.\n"
         "Коды выхода: 0 — готово, 1 — файл не удалось записать или не хватило памяти или потоков,\n"
         "2 — неверные параметры, 129, 130, 131 и 143 — счёт прерван сигналом SIGHUP, SIGINT,\n"
-        "SIGQUIT или SIGTERM (прежние файлы не изменены).\n").arg(SpeedSample::BinCount);
+        "SIGQUIT или SIGTERM (прежние файлы не изменены).\n")
+                .arg(QString::fromLatin1(SampleCsv::samplesColumnNames()))
+                .arg(SpeedSample::BinCount);
     return text;
 }
 
@@ -331,21 +342,27 @@ bool BatchCommandLine::readLengths()
     if (params.ionAmplitude < 0.0 || params.ionAmplitude > params.ionRadius)
         return fail("amplitude", QStringLiteral("число от 0 до радиуса (%1)").arg(number(params.ionRadius)),
                     m_parser.value("amplitude"));
+    const QString margins = QStringLiteral("число от %1 до %2").arg(number(LeastMargin), number(MostMargin));
+    double &margin = m_options.contactMargin;
+    if (!readNumber("margin", &margin, margins))
+        return false;
+    if (!(margin >= LeastMargin && margin <= MostMargin))
+        return fail("margin", margins, m_parser.value("margin"));
     if (!readNumber("spacing", &params.ionDistance))
         return false;
-    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + ElectronStep::ContactMargin);
+    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + margin);
     if (!(params.ionDistance > touching)) {
-        const QString given = givenAmong({"spacing", "amplitude", "radius"});
+        const QString given = givenAmong({"spacing", "amplitude", "radius", "margin"});
         if (given != QLatin1String("spacing"))
             return fail(given,
-                        QStringLiteral("число, при котором 2 × (радиус + амплитуда + 0.1) меньше шага решётки "
-                                       "(%1, --spacing), иначе соседние диски с зазором 0.1 касаются")
-                            .arg(number(params.ionDistance)),
+                        QStringLiteral("число, при котором 2 × (радиус + амплитуда + %2) меньше шага решётки "
+                                       "(%1, --spacing), иначе соседние диски с зазором %2 касаются")
+                            .arg(number(params.ionDistance), number(margin)),
                         m_parser.value(given));
         return fail("spacing",
-                    QStringLiteral("число больше 2 × (радиус + амплитуда + 0.1) = %1, иначе соседние диски "
-                                   "с зазором 0.1 касаются")
-                        .arg(number(touching)),
+                    QStringLiteral("число больше 2 × (радиус + амплитуда + %2) = %1, иначе соседние диски "
+                                   "с зазором %2 касаются")
+                        .arg(number(touching), number(margin)),
                     m_parser.value("spacing"));
     }
     if (!readNumber("frequency", &params.ionFrequency))
@@ -354,28 +371,28 @@ bool BatchCommandLine::readLengths()
     // again after every one; the model's tick allows a thousand.
     const double step = 1.0 / m_options.stepsPerUnit;
     const QString perStep = QStringLiteral("за шаг 1/%1").arg(m_options.stepsPerUnit);
-    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / step;
+    const double fastestSurface = MostMarginsPerTick * margin / step;
     if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface) {
-        const QString given = givenAmong({"frequency", "amplitude", "steps-per-unit"});
+        const QString given = givenAmong({"frequency", "amplitude", "steps-per-unit", "margin"});
         if (given == QLatin1String("amplitude"))
             return fail("amplitude",
                         QStringLiteral("число не больше %1 при частоте %2 (--frequency): поверхность центра, "
-                                       "|амплитуда × частота|, проходит %3 не больше %4 зазоров 0.1")
+                                       "|амплитуда × частота|, проходит %3 не больше %4 зазоров %5")
                             .arg(number(fastestSurface / std::abs(params.ionFrequency)), number(params.ionFrequency),
-                                 perStep, number(MostMarginsPerTick)),
+                                 perStep, number(MostMarginsPerTick), number(margin)),
                         m_parser.value("amplitude"));
-        if (given == QLatin1String("steps-per-unit"))
-            return fail("steps-per-unit",
-                        QStringLiteral("целое число не меньше %1: поверхность центра, |амплитуда × частота| = %2, "
-                                       "проходит за шаг не больше %3 зазоров 0.1")
-                            .arg(number(std::ceil(std::abs(params.ionAmplitude * params.ionFrequency)
-                                                  / (MostMarginsPerTick * ElectronStep::ContactMargin))),
-                                 number(std::abs(params.ionAmplitude * params.ionFrequency)), number(MostMarginsPerTick)),
-                        m_parser.value("steps-per-unit"));
+        if (given == QLatin1String("steps-per-unit") || given == QLatin1String("margin"))
+            return fail(given,
+                        QStringLiteral("значение, при котором поверхность центра, |амплитуда × частота| = %1, "
+                                       "проходит за шаг не больше %2 зазоров (%3 × %4, --steps-per-unit, --margin)")
+                            .arg(number(std::abs(params.ionAmplitude * params.ionFrequency)),
+                                 number(MostMarginsPerTick), number(margin), number(m_options.stepsPerUnit)),
+                        m_parser.value(given));
         return fail("frequency",
                     QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
-                                   "проходит %2 не больше %3 зазоров 0.1")
-                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick)),
+                                   "проходит %2 не больше %3 зазоров %4")
+                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick),
+                             number(margin)),
                     m_parser.value("frequency"));
     }
     if (!readNumber("speed", &params.electronSpeed))

@@ -1,8 +1,8 @@
 #include "ElectronStep.h"
 
 #include "PulsatingRadius.h"
+#include "SineCosine.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -18,6 +18,12 @@ constexpr double RootPlaceTolerance = 4e-7;
 
 } // namespace
 
+#if defined(__GNUC__)
+#define LORENTZ_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define LORENTZ_ALWAYS_INLINE inline
+#endif
+
 void ElectronStep::setUp(const SimulationParams &params, double width, double height,
                          const Wall (&walls)[4], const std::vector<Ion> &ions)
 {
@@ -29,6 +35,9 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
                       size_t(params.ionColumns)};
     m_centres.setUp(params, ions);
     m_screen.setUp(params, walls, ions.size());
+    if (m_screen.applies() && VectorScreen::offered())
+        m_vectorScreen.setUp(params, walls, width, height);
+    setVectorScreen(m_vectorScreenWanted);
     m_radiusBound = std::fabs(params.ionRadius) + std::fabs(params.ionAmplitude);
     m_cellMargin = params.ionDistance / 2.0 - m_radiusBound;
     setKickRule(m_kickRule);
@@ -38,6 +47,12 @@ void ElectronStep::setKickRule(KickRule rule)
 {
     m_kickRule = rule;
     m_kickScale = kickScale(m_params, rule);
+}
+
+void ElectronStep::setVectorScreen(bool on)
+{
+    m_vectorScreenWanted = on;
+    m_screensInLanes = on && m_screen.applies() && VectorScreen::offered();
 }
 
 void ElectronStep::begin(double t0, double dt, int steps)
@@ -50,10 +65,36 @@ void ElectronStep::advanceElectrons(Electron *first, Electron *last, EventCounts
 {
     EventCounts local;
     for (const CentreTerms::Step &step : m_centres.steps()) {
-        for (Electron *e = first; e != last; ++e)
-            advance(*e, step, local);
+        if (m_screensInLanes) {
+            advanceScreenedInLanes(first, last, step, local);
+        } else {
+            for (Electron *e = first; e != last; ++e)
+                advance(*e, step, local);
+        }
     }
     counts += local;
+}
+
+// The electrons the vector screen clears have flown already; those it found may meet an
+// event go to the search, the undecided ones through the scalar screen first.
+void ElectronStep::advanceScreenedInLanes(Electron *first, Electron *last, const CentreTerms::Step &step,
+                                          EventCounts &counts) const
+{
+    std::uint32_t rest[VectorScreen::BlockSize + 3];
+    for (Electron *block = first; block != last;) {
+        const size_t count = std::min(size_t(last - block), VectorScreen::BlockSize);
+        const size_t left = m_vectorScreen.flyCleared(block, count, step, rest);
+        for (size_t k = 0; k < left; ++k) {
+            Electron &e = block[rest[k] & ~VectorScreen::MayMeetEvent];
+            if (rest[k] & VectorScreen::MayMeetEvent) {
+                followEvents(e, step, counts);
+                keepInsideBox(e, counts);
+            } else {
+                advance(e, step, counts);
+            }
+        }
+        block += count;
+    }
 }
 
 void ElectronStep::advanceElectron(Electron &electron, EventCounts &counts) const
@@ -74,7 +115,7 @@ Collision ElectronStep::findEvent(const Electron &electron) const
 
 // Most electrons are cleared by the screen and just fly. Where the compiler made this a call
 // per electron, the step took 14 % more instructions; so it is always inlined.
-Q_ALWAYS_INLINE void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
+LORENTZ_ALWAYS_INLINE void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
 {
     if (m_screen.applies() && !m_screen.mayMeetEvent(e, step)) {
         e.x = e.x + e.vx * step.interval.dt;
@@ -156,7 +197,7 @@ void ElectronStep::endCutChain(Electron &e, const Interval &rest, EventCounts &c
     const double distance = std::sqrt(dx * dx + dy * dy);
     if (distance > radius)
         return;
-    const double contact = radius + ContactMargin;
+    const double contact = radius + m_contactMargin;
     e.x = distance > 0.0 ? centre.x + dx * contact / distance : centre.x + contact;
     e.y = distance > 0.0 ? centre.y + dy * contact / distance : centre.y;
 }
@@ -322,14 +363,14 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
     const double gy = qy - centre.y;
     const double theta = pulsationAngle(m_params, centre.phase, s + interval.t0);
     const double radius = radiusAtAngle(m_params, theta);
-    const double rho = radius + ContactMargin;
+    const double rho = radius + m_contactMargin;
     const double g = squareRoot(gx * gx + gy * gy);
     const double hx = centre.x + gx * rho / g;
     const double hy = centre.y + gy * rho / g;
     const double normalLength = squareRoot((hx - centre.x) * (hx - centre.x) + (hy - centre.y) * (hy - centre.y));
     const double nx = (hx - centre.x) / normalLength;
     const double ny = (hy - centre.y) / normalLength;
-    const double w = m_kickScale * std::cos(theta);
+    const double w = m_kickScale * cosine(theta);
     event.none = false;
     event.time = s;
     event.x = hx;

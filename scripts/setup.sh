@@ -5,13 +5,16 @@
 set -eu
 
 # The fonts are named: fontconfig, content with any one of them, would not bring DejaVu beside
-# Liberation. CPack's Debian generator needs file.
+# Liberation. CPack's Debian generator needs file. The sine's test compares with MPFR; the
+# model's WebAssembly build needs Emscripten and node. The sweeps' tests run GNU parallel and a
+# one-node Slurm cluster.
 PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
 libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation xdg-utils file
 desktop-file-utils libxtst-dev poppler-utils help2man lintian
-libqt5svg5-dev qttranslations5-l10n"
+libqt5svg5-dev qttranslations5-l10n libmpfr-dev emscripten nodejs
+parallel slurmctld slurmd slurm-client munge"
 
 # The program opens its theory document with the desktop's PDF viewer: a light one where
 # the machine has none. qpdfview's menu entry asks for its single instance over the session
@@ -41,7 +44,9 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     SUDO="sudo"
 fi
-echo "Installing:$missing"
+echo "Installing the Debian packages that are missing, with what they depend on (on a minimal"
+echo "Debian 12 about 420 packages: half a minute from a near mirror, minutes from a far one):"
+echo "$missing" | fold -s -w 96
 export DEBIAN_FRONTEND=noninteractive
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086

@@ -11,7 +11,9 @@
 #include <qwt_plot_intervalcurve.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_magnifier.h>
+#include <qwt_plot_marker.h>
 #include <qwt_plot_panner.h>
+#include <qwt_symbol.h>
 
 #include "EstimateCurveData.h"
 #include "HeatingEstimate.h"
@@ -20,8 +22,21 @@
 #include "PlotFonts.h"
 #include "PointLogSeries.h"
 #include "SampleRow.h"
+#include "TheoryLegend.h"
 
 namespace {
+
+const QColor rangeColour(30, 30, 255);
+const QColor meanColour(30, 180, 30);
+const QColor meanEstimateColour(0, 80, 0);
+const QColor rmsColour(230, 90, 90);
+const QColor rmsEstimateColour(130, 0, 0);
+constexpr qreal RangeWidth = 3.0;
+constexpr qreal MeanWidth = 4.0;
+constexpr qreal RmsWidth = 3.0;
+constexpr qreal EstimateWidth = 2.0;
+constexpr qreal FollowedWidth = 1.5;
+const QSize LegendIconSize(30, 10);
 
 // A pen from a solid brush of the colour, with the default cap and join.
 QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
@@ -40,6 +55,9 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachMeanCurve();
     attachEstimateCurves();
     attachFollowedCurve();
+    attachFollowedMarker();
+    setFollowedColour(Qt::black);
+    attachTheoryLegend();
     resetScales();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
@@ -52,29 +70,52 @@ void SpeedDistributionPlot::setUpAxes()
     fonts.setTitle(this, tr("Зависимость разброса скоростей от времени"));
     fonts.labelAxis(this, xBottom, tr("Время"));
     fonts.labelAxis(this, yLeft, tr("Скорость"));
+    fonts.keepCanvasInPlace(this);
+}
+
+void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
+{
+    (hall ? PlotFonts::forHall(this, screenHeight) : PlotFonts(this)).restyle(this);
+    const qreal widening = hall ? 2.0 : 1.0;
+    rangeCurve->setPen(makePen(rangeColour, RangeWidth * widening));
+    meanCurve->setPen(makePen(meanColour, MeanWidth * widening));
+    meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth * widening, Qt::DashLine));
+    rmsCurve->setPen(makePen(rmsColour, RmsWidth * widening));
+    rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth * widening, Qt::DotLine));
+    m_followedWidth = FollowedWidth * widening;
+    setFollowedColour(followedCurve->pen().color());
+    theoryLegend->setFont(axisFont(xBottom));
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendIconSize(LegendIconSize * widening);
+    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::append(const SampleRow &row)
 {
     meanSeries->append(QPointF(row.time, row.mean));
     rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    rmsSeries->append(QPointF(row.time, row.rms));
 }
 
 void SpeedDistributionPlot::clear()
 {
     meanSeries->clear();
     rangeSeries->clear();
+    rmsSeries->clear();
     followedSeries->clear();
 }
 
 void SpeedDistributionPlot::appendFollowed(const QPointF &speed)
 {
     followedSeries->append(speed);
+    followedMarker->setValue(speed);
+    followedMarker->setVisible(true);
 }
 
 void SpeedDistributionPlot::clearFollowed()
 {
     followedSeries->clear();
+    followedMarker->setVisible(false);
 }
 
 void SpeedDistributionPlot::resetScales()
@@ -85,12 +126,19 @@ void SpeedDistributionPlot::resetScales()
     showWholeRun();
 }
 
+// Each end is at most 1/0.7 times the one before it, so the run fills at least 70 % of the
+// axis: 1, 1.4, 2, 2.5, 3.5, 5, 7 times a power of ten.
 double SpeedDistributionPlot::timeAxisEnd(double t)
 {
     if (!(t > StartTime))
         return StartTime;
-    const double step = std::pow(10.0, std::floor(std::log10(t)));
-    return std::ceil(t / step) * step;
+    static const double mantissas[] = {1.0, 1.4, 2.0, 2.5, 3.5, 5.0, 7.0, 10.0};
+    const double power = std::pow(10.0, std::floor(std::log10(t)));
+    for (double mantissa : mantissas) {
+        if (mantissa * power >= t)
+            return mantissa * power;
+    }
+    return 10.0 * power;
 }
 
 void SpeedDistributionPlot::showWholeRun()
@@ -110,8 +158,10 @@ void SpeedDistributionPlot::stopFollowingRun()
 // A turn of the wheel zooms (the magnifier sees it first), a double click goes back.
 bool SpeedDistributionPlot::eventFilter(QObject *object, QEvent *event)
 {
-    if (object == canvas() && event->type() == QEvent::Wheel)
+    if (object == canvas() && event->type() == QEvent::Wheel) {
         stopFollowingRun();
+        keepAxesNonNegative();
+    }
     if (object == canvas() && event->type() == QEvent::MouseButtonDblClick) {
         resetScales();
         replot();
@@ -134,7 +184,7 @@ void SpeedDistributionPlot::attachRangeCurve()
     rangeCurve->setData(rangeSeries);
     rangeCurve->attach(this);
     rangeCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    rangeCurve->setPen(makePen(QColor(30, 30, 255), 3));
+    rangeCurve->setPen(makePen(rangeColour, RangeWidth));
     rangeCurve->setBrush(QBrush(QColor(200, 200, 255, 150), Qt::SolidPattern));
 }
 
@@ -145,16 +195,27 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->setData(meanSeries);
     meanCurve->attach(this);
     meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
+    meanCurve->setPen(makePen(meanColour, MeanWidth));
 }
 
+// Each estimate in a dark shade of its measured partner's colour, thinner and broken, drawn
+// over it: where the two agree, the dark dashes show inside the measured line.
 void SpeedDistributionPlot::attachEstimateCurves()
 {
     meanEstimateCurve = new QwtPlotCurve(tr("mean estimate"));
-    meanEstimateCurve->setPen(makePen(QColor(0, 110, 0), 2, Qt::DashLine));
+    meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth, Qt::DashLine));
+    rmsSeries = new PointLogSeries;
+    rmsCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("rms"));
+    rmsCurve->setData(rmsSeries);
+    rmsCurve->setPen(makePen(rmsColour, RmsWidth));
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
-    rmsEstimateCurve->setPen(makePen(QColor(190, 60, 0), 2, Qt::DotLine));
-    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsEstimateCurve}) {
+    rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth, Qt::DotLine));
+    outOfRangeNote = new QwtPlotCurve(tr("out of range"));
+    outOfRangeNote->setPen(makePen(Qt::transparent, 1));  // an empty icon, aligned with the others
+    outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
+    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote}) {
         curve->setRenderHint(QwtPlotItem::RenderAntialiased);
         curve->setVisible(false);
         curve->attach(this);
@@ -164,17 +225,49 @@ void SpeedDistributionPlot::attachEstimateCurves()
     connect(m_theoryAction, &QAction::toggled, this, &SpeedDistributionPlot::showTheory);
 }
 
+void SpeedDistributionPlot::attachTheoryLegend()
+{
+    theoryLegend = new TheoryLegend;
+    theoryLegend->setFont(axisFont(xBottom));
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendIconSize(LegendIconSize);
+    theoryLegend->name(meanCurve, tr("средняя скорость"));
+    theoryLegend->name(meanEstimateCurve, tr("оценка средней"));
+    theoryLegend->name(rmsCurve, tr("среднеквадратичная"));
+    theoryLegend->name(rmsEstimateCurve, tr("оценка среднеквадратичной"));
+    theoryLegend->name(outOfRangeNote, tr("оценка вне области применимости"));
+    theoryLegend->setVisible(false);
+    theoryLegend->attach(this);
+}
+
 void SpeedDistributionPlot::setEstimate(const HeatingEstimate &estimate)
 {
     meanEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.meanSpeedAt(t); }));
     rmsEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.rmsSpeedAt(t); }));
+    m_estimateApplies = estimate.applies();
+    showTheoryItems(m_theoryAction->isChecked());
+}
+
+QStringList SpeedDistributionPlot::legendNames() const
+{
+    return theoryLegend->isVisible() ? theoryLegend->shownNames() : QStringList();
 }
 
 void SpeedDistributionPlot::showTheory(bool shown)
 {
-    meanEstimateCurve->setVisible(shown);
-    rmsEstimateCurve->setVisible(shown);
+    showTheoryItems(shown);
     replot();
+}
+
+// Outside the estimates' range their lines give way to the legend's note.
+void SpeedDistributionPlot::showTheoryItems(bool shown)
+{
+    rmsCurve->setVisible(shown);
+    meanEstimateCurve->setVisible(shown && m_estimateApplies);
+    rmsEstimateCurve->setVisible(shown && m_estimateApplies);
+    outOfRangeNote->setVisible(shown && !m_estimateApplies);
+    theoryLegend->setVisible(shown);
+    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::attachFollowedCurve()
@@ -184,19 +277,45 @@ void SpeedDistributionPlot::attachFollowedCurve()
     followedCurve->setData(followedSeries);
     followedCurve->attach(this);
     followedCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    setFollowedColour(Qt::black);
+}
+
+// The line's newest point as a dot, so that the line shows from its first point on.
+void SpeedDistributionPlot::attachFollowedMarker()
+{
+    followedMarker = new QwtPlotMarker(tr("followed now"));
+    followedMarker->setVisible(false);
+    followedMarker->attach(this);
 }
 
 void SpeedDistributionPlot::setFollowedColour(const QColor &colour)
 {
-    followedCurve->setPen(makePen(colour, 1.5));
+    followedCurve->setPen(makePen(colour, m_followedWidth));
+    const qreal dot = 4.0 * m_followedWidth;
+    followedMarker->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(colour), QPen(Qt::NoPen), QSize(int(dot), int(dot))));
 }
 
+// Qwt's magnifier zooms out when the wheel turns up; the inverse factor zooms in, as maps do.
 void SpeedDistributionPlot::enableNavigation()
 {
     QwtPlotPanner *panner = new QwtPlotPanner(canvas());
     panner->setMouseButton(Qt::LeftButton);
     connect(panner, &QwtPlotPanner::panned, this, &SpeedDistributionPlot::stopFollowingRun);
+    connect(panner, &QwtPlotPanner::panned, this, &SpeedDistributionPlot::keepAxesNonNegative);
     QwtPlotMagnifier *magnifier = new QwtPlotMagnifier(canvas());
     magnifier->setMouseButton(Qt::NoButton);
+    magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
+}
+
+void SpeedDistributionPlot::keepAxesNonNegative()
+{
+    bool shifted = false;
+    for (int axis : {xBottom, yLeft}) {
+        const QwtInterval shown = axisScaleDiv(axis).interval().normalized();
+        if (shown.minValue() < 0.0) {
+            setAxisScale(axis, 0.0, shown.width(), 0.0);
+            shifted = true;
+        }
+    }
+    if (shifted)
+        replot();
 }

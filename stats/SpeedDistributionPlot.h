@@ -6,6 +6,7 @@
 class HeatingEstimate;
 class QAction;
 class QwtPlotCurve;
+class QwtPlotMarker;
 class QwtPlotIntervalCurve;
 class PointLogSeries;
 class IntervalLogSeries;
@@ -14,10 +15,15 @@ struct SampleRow;
 // Electron speeds over model time: a band from the lowest to the highest
 // speed of each sample and a line through the mean speeds. The plot follows the run: the
 // start view (time 0 to 100, speed 0 to 300) grows to keep every sample in view, the time
-// axis in whole round steps (200, 300, ..., 1000, 2000, ...), the speed axis in hundreds.
-// The left button pans and the wheel zooms, which stops following; a double click brings
-// back the start view and following. On request it also shows the theory's estimates for
-// the record: the mean speed as a dashed line, the rms speed as a dotted one.
+// axis in round steps that keep the run over at least 70 % of it, the speed axis in
+// hundreds. The left button pans and the wheel zooms (in when turned up), neither below time
+// or speed 0, which stops following; a double click brings
+// back the start view and following. On request it also shows the measured root mean square
+// speed and the theory's estimates for the record, each a dark broken line over its measured
+// partner (the mean's dashed, the rms speed's dotted), with a small legend that names the
+// four lines; for a record outside the estimates' range the legend says so in their place.
+class TheoryLegend;
+
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
@@ -44,14 +50,20 @@ public:
     // While following, widens the axes to every sample; takes effect at the next replot.
     void showWholeRun();
     // The upper end of the time axis that keeps model time t in view: StartTime, or t rounded
-    // up to a whole multiple of the power of ten below it.
+    // up to the next of 1, 1.4, 2, 2.5, 3.5, 5 and 7 times a power of ten.
     static double timeAxisEnd(double t);
+
+    // Projection size: fonts sized by the screen's height in pixels, curves twice as wide; or
+    // back to the desk's look.
+    void setHallMode(bool hall, int screenHeight);
 
     // The estimates for the record the plot shows; takes effect at the next replot.
     void setEstimate(const HeatingEstimate &estimate);
     // The checkable action "Показать оценку теории", off at the start; toggling it shows or
     // hides the estimates and replots. Owned by the plot.
     QAction *theoryAction() const { return m_theoryAction; }
+    // What the legend lists while the theory is shown, in its order; nothing while it is not.
+    QStringList legendNames() const;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -62,20 +74,32 @@ private:
     void attachRangeCurve();
     void attachMeanCurve();
     void attachEstimateCurves();
+    void attachTheoryLegend();
     void showTheory(bool shown);
+    void showTheoryItems(bool shown);
     void attachFollowedCurve();
+    void attachFollowedMarker();
     void enableNavigation();
     void stopFollowingRun();
+    // Shifts an axis that a pan or a zoom took below 0 back to start at 0, its width kept.
+    void keepAxesNonNegative();
 
     QwtPlotCurve *meanCurve = nullptr;
     QwtPlotIntervalCurve *rangeCurve = nullptr;
     PointLogSeries *meanSeries = nullptr;
     IntervalLogSeries *rangeSeries = nullptr;
     QwtPlotCurve *meanEstimateCurve = nullptr;
+    QwtPlotCurve *rmsCurve = nullptr;
+    PointLogSeries *rmsSeries = nullptr;
     QwtPlotCurve *rmsEstimateCurve = nullptr;
+    QwtPlotCurve *outOfRangeNote = nullptr;  // no line: its legend entry only
+    TheoryLegend *theoryLegend = nullptr;
+    bool m_estimateApplies = true;
     QAction *m_theoryAction = nullptr;
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;
+    QwtPlotMarker *followedMarker = nullptr;
+    qreal m_followedWidth = 1.5;
     bool m_followingRun = true;
 };
 

@@ -10,10 +10,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "AvailableCpus.h"
 
 namespace {
 
@@ -137,9 +140,11 @@ private slots:
     void samplesAtTheirTimes_data();
     void samplesAtTheirTimes();
     void threadsShareTheWork();
+    void contactMarginChangesOnlyWhatItIsAskedTo();
     void plotPicture_data();
     void plotPicture();
     void theoryOnThePicture();
+    void pictureFollowsEvery();
     void traceOfOneElectron();
     void pictureNumbersReadTheRussianWay();
 
@@ -263,6 +268,11 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("no steps per unit") << QStringList{"--steps-per-unit", "0"} << "--steps-per-unit";
     QTest::newRow("steps per unit not whole") << QStringList{"--steps-per-unit", "60.5"} << "--steps-per-unit";
     QTest::newRow("unknown kick") << QStringList{"--kick", "elastic"} << "--kick";
+    QTest::newRow("no contact margin") << QStringList{"--margin", "0"} << "--margin";
+    QTest::newRow("contact margin below 0.001") << QStringList{"--margin", "0.00099"} << "--margin";
+    QTest::newRow("contact margin above 1") << QStringList{"--margin", "1.5"} << "--margin";
+    QTest::newRow("discs touch with wider contact margins")
+        << QStringList{"--margin", "0.5", "--spacing", "31"} << "--spacing";
     QTest::newRow("theory without a picture") << QStringList{"--theory"} << "--theory";
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
     QTest::newRow("unknown short option") << QStringList{"-x"} << "-x";
@@ -552,6 +562,8 @@ void TestBatchCommand::inputAtTheBoundsRuns_data()
     QTest::newRow("amplitude equal to the radius") << QStringList{"--radius", "4", "--amplitude", "4"};
     QTest::newRow("a tick's flight as long as the box") << QStringList{"--speed", "38700"};
     QTest::newRow("the fastest surface") << QStringList{"--frequency", "1200"};
+    QTest::newRow("the narrowest contact margin") << QStringList{"--margin", "0.001"};
+    QTest::newRow("the widest contact margin") << QStringList{"--margin", "1", "--spacing", "32.1"};
     QTest::newRow("one electron") << QStringList{"--electrons", "1"};
     QTest::newRow("a day") << QStringList{"--grid", "1x1", "--electrons", "1", "--time", "86400", "--every", "86400"};
     QTest::newRow("the shortest run") << QStringList{"--time", "1e-9", "--every", "1e-9"};
@@ -672,25 +684,67 @@ void TestBatchCommand::threadsGiveTheSameFiles()
     QCOMPARE(contentsOf("h.csv"), histograms);
 }
 
+namespace {
+
+// The threads the batch command runs a second into a long run: the process' tasks. The
+// command may run under another, taskset say.
+int tasksOfRun(const QString &folder, const QStringList &before, const QStringList &options)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    const QStringList run = QStringList{"--quiet", "--electrons", "100000", "--time", "1000", "--output", "s.csv"}
+        + options;
+    if (before.isEmpty())
+        process.start(LORENTZ_GAS_BATCH, run);
+    else
+        process.start(before.first(), before.mid(1) + QStringList{LORENTZ_GAS_BATCH} + run);
+    if (!process.waitForStarted())
+        return -1;
+    QTest::qWait(1000);
+    const int tasks = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
+                          .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    if (!signalRunning(process, SIGTERM))
+        return -1;
+    process.waitForFinished();
+    return process.exitCode() == 143 ? tasks : -1;
+}
+
+// taskset on the first cpus of this process's own CPUs.
+QStringList tasksetOn(int cpus)
+{
+    cpu_set_t mine;
+    sched_getaffinity(0, sizeof mine, &mine);
+    QStringList list;
+    for (int cpu = 0; cpu < CPU_SETSIZE && list.size() < cpus; ++cpu)
+        if (CPU_ISSET(cpu, &mine))
+            list.append(QString::number(cpu));
+    return {"taskset", "--cpu-list", list.join(',')};
+}
+
+} // namespace
+
 // The threads of the step are the process' own threads beyond the first: three more for four.
+// By default as many as the CPUs the process may use: one under taskset -c 0.
 void TestBatchCommand::threadsReachTheModel()
 {
-    QMap<int, int> tasks;
-    for (int threads : {1, 4}) {
-        QProcess process;
-        process.setWorkingDirectory(folder->path());
-        process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "100000", "--time", "1000", "--threads",
-                                          QString::number(threads), "--output", "s.csv"});
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(1000);
-        tasks[threads] = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
-                             .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-        QVERIFY(signalRunning(process, SIGTERM));
-        QVERIFY(process.waitForFinished());
-        QCOMPARE(process.exitCode(), 143);
-    }
-    QVERIFY(tasks[1] >= 1);
-    QCOMPARE(tasks[4] - tasks[1], 3);
+    const int oneThread = tasksOfRun(folder->path(), {}, {"--threads", "1"});
+    QVERIFY(oneThread >= 1);
+    QCOMPARE(tasksOfRun(folder->path(), {}, {"--threads", "4"}) - oneThread, 3);
+    QCOMPARE(tasksOfRun(folder->path(), tasksetOn(1), {}), oneThread);
+    if (availableCpus() >= 2)
+        QCOMPARE(tasksOfRun(folder->path(), tasksetOn(2), {}), oneThread + 1);
+}
+
+// The default margin is the page's, bit for bit; another one changes the run.
+void TestBatchCommand::contactMarginChangesOnlyWhatItIsAskedTo()
+{
+    const QStringList record{"--electrons", "500", "--time", "10", "--spacing", "34.5", "--output", "s.csv"};
+    QCOMPARE(run(record), 0);
+    const QByteArray samples = contentsOf("s.csv");
+    QCOMPARE(run(record + QStringList{"--margin", "0.1"}), 0);
+    QCOMPARE(contentsOf("s.csv"), samples);
+    QCOMPARE(run(record + QStringList{"--margin", "0.01"}), 0);
+    QVERIFY(contentsOf("s.csv") != samples);
 }
 
 // A regular file under /dev (a RAM disk of /dev/shm) is replaced whole like any other: a
@@ -972,6 +1026,20 @@ void TestBatchCommand::theoryOnThePicture()
     QVERIFY2(differing > 500, qPrintable(QString::number(differing)));
 }
 
+// The picture shows the samples of the CSV: fewer samples, another picture.
+void TestBatchCommand::pictureFollowsEvery()
+{
+    const QStringList record{"--electrons", "300", "--time", "20", "--threads", "1"};
+    QStringList pictures;
+    for (const QString every : {"0.25", "1", "7"}) {
+        QCOMPARE(run(record + QStringList{"--every", every, "--plot", "p" + every + ".png"}), 0);
+        pictures.append(QString::fromLatin1(contentsOf("p" + every + ".png").toHex()));
+    }
+    QVERIFY(pictures[0] != pictures[1]);
+    QVERIFY(pictures[1] != pictures[2]);
+    QVERIFY(pictures[0] != pictures[2]);
+}
+
 // A line at time 0 and after each step: the steps' times summed, a straight flight between
 // events at the speed of the line, and the samples the same as without the trace.
 void TestBatchCommand::traceOfOneElectron()
@@ -1019,8 +1087,9 @@ void TestBatchCommand::pictureNumbersReadTheRussianWay()
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitCode(), 0);
     const QByteArray picture = contentsOf("p.svg");
-    QVERIFY(picture.contains(">1\xc2\xa0" "000</text>"));
-    QVERIFY(!picture.contains(">1000</text>") && !picture.contains(">1,000</text>"));
+    const QString text = QString::fromUtf8(picture);
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral(">\\d{1,3}(\u00a0\\d{3})+</text>"))));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral(">\\d{1,3}([,.]?\\d{3})+</text>"))));
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)

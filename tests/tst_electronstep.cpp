@@ -9,6 +9,8 @@
 #include "CentreTerms.h"
 #include "ElectronStep.h"
 #include "EventScreen.h"
+#include "SineCosine.h"
+#include "VectorScreen.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ struct World
 
     double radiusAt(const Ion &ion, double t) const
     {
-        return params.ionRadius + params.ionAmplitude * std::sin(params.ionFrequency * t + ion.phase);
+        return params.ionRadius + params.ionAmplitude * sine(params.ionFrequency * t + ion.phase);
     }
 
     SimulationParams params;
@@ -116,14 +118,14 @@ struct DirectStep
             const double gx = e.x + s * e.vx - c.x;
             const double gy = e.y + s * e.vy - c.y;
             const double theta = (s + start) * p.ionFrequency + c.phase;
-            const double rho = p.ionRadius + p.ionAmplitude * std::sin(theta) + 0.1;
+            const double rho = p.ionRadius + p.ionAmplitude * sine(theta) + 0.1;
             const double g = std::sqrt(gx * gx + gy * gy);
             const double hx = c.x + gx * rho / g;
             const double hy = c.y + gy * rho / g;
             const double n = std::sqrt((hx - c.x) * (hx - c.x) + (hy - c.y) * (hy - c.y));
             const double nx = (hx - c.x) / n;
             const double ny = (hy - c.y) / n;
-            const double w = p.ionAmplitude * std::cos(theta);
+            const double w = p.ionAmplitude * cosine(theta);
             if (s > 0.0 && s < interval + DBL_EPSILON && (event.none || s < event.time)) {
                 event.none = false;
                 event.time = s;
@@ -273,6 +275,8 @@ private slots:
 
     void screenClearsOnlyWhatTheSearchFindsEmpty_data();
     void screenClearsOnlyWhatTheSearchFindsEmpty();
+    void vectorScreenDecidesAsTheScreen_data();
+    void vectorScreenDecidesAsTheScreen();
 };
 
 void TestElectronStep::freeFlightIsExact_data()
@@ -431,7 +435,7 @@ void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 
     const double theta = (s + t0) * 3.0 + ion.phase;
     QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - (world.radiusAt(ion, t0 + s) + 0.1)) < 1e-9);
-    const double w = kickScale * std::cos(theta);
+    const double w = kickScale * cosine(theta);
     QVERIFY(qAbs(event.ux - w * event.nx) < 1e-12);
     QVERIFY(qAbs(event.uy - w * event.ny) < 1e-12);
 
@@ -609,7 +613,8 @@ void addToHash(const Electron &e, std::uint64_t &hash)
 // The step once ended every chain at its 16th event. Fast electrons, 100 to 30 000 units per
 // unit of time, at the page's smallest spacing: the 19 292 of them that meet 16 events at
 // most end the step with the bits the step of at most 16 events gave them (the hash of their
-// states was taken with it), and the other 708 meet up to 55.
+// states was taken with it, and again from this step when the model got its own sine and
+// cosine), and the other 708 meet up to 55.
 void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
 {
     World world(6, 5, 34.5, 10.0, 5.0, 3.0);
@@ -627,8 +632,8 @@ void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
         for (int n = 0; n < 5000; ++n) {
             const double speed = 100.0 * std::pow(300.0, unit(random));
             const double angle = 2.0 * Pi * unit(random);
-            Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
-                       speed * std::sin(angle)};
+            Electron e{unit(random) * world.width, unit(random) * world.height, speed * cosine(angle),
+                       speed * sine(angle)};
             EventCounts counts;
             world.step.advanceElectron(e, counts);
             longest = std::max(longest, counts.longestChain);
@@ -643,7 +648,7 @@ void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
     QCOMPARE(asBefore, 19292);
     QCOMPARE(longer, 708);
     QCOMPARE(longest, std::uint64_t(55));
-    QCOMPARE(QByteArray::number(qulonglong(hash), 16), QByteArray("bf08a89e53a1753d"));
+    QCOMPARE(QByteArray::number(qulonglong(hash), 16), QByteArray("570af05dc493ebd2"));
 }
 
 // Between the left wall and a fixed disc the electron meets the wall and the disc in turn, in
@@ -699,7 +704,7 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
             }
             const double speed = n % 3 ? 50.0 + 250.0 * unit(random) : 30.0 * unit(random);
             const double angle = 2.0 * Pi * unit(random);
-            const Electron electron{x, y, speed * std::cos(angle), speed * std::sin(angle)};
+            const Electron electron{x, y, speed * cosine(angle), speed * sine(angle)};
 
             int events = 0;
             Electron expected = direct.advance(electron, &events);
@@ -896,8 +901,8 @@ void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty()
     for (int n = 0; n < Electrons; ++n) {
         const double speed = fastest * unit(random);
         const double angle = 2.0 * Pi * unit(random);
-        Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
-                   speed * std::sin(angle)};
+        Electron e{unit(random) * world.width, unit(random) * world.height, speed * cosine(angle),
+                   speed * sine(angle)};
         const bool firstFound = !direct.search(e, t0, dt).none;
         if (!screen.mayMeetEvent(e, centres.steps().front())) {
             QVERIFY2(!firstFound, qPrintable(exact(e)));
@@ -919,6 +924,90 @@ void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty()
     // A screen that cleared nothing would keep the rule too.
     QVERIFY2(cleared > Electrons / 8, qPrintable(QString::number(cleared)));
     QVERIFY2(restsCleared > rests / 8, qPrintable(QString::number(restsCleared) + " of " + QString::number(rests)));
+}
+
+void TestElectronStep::vectorScreenDecidesAsTheScreen_data()
+{
+    screenClearsOnlyWhatTheSearchFindsEmpty_data();
+}
+
+// Electrons drawn at random, and the awkward ones: on the bounds of cells and on the sides,
+// at rest, outside the box, not numbers. Each that the vector screen clears, the screen clears
+// too and it ends where the scalar step puts it, bit for bit; each it finds may meet an event, the screen finds may
+// too; the rest are left to the scalar step, in order.
+void TestElectronStep::vectorScreenDecidesAsTheScreen()
+{
+    if (!VectorScreen::offered())
+        QSKIP("the processor has no vector screen");
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, spacing);
+    QFETCH(double, dt);
+    QFETCH(double, fastest);
+    World world(columns, rows, spacing, 10.0, 5.0, 3.0);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
+    const double t0 = 0.45;
+    CentreTerms centres;
+    centres.setUp(world.params, world.ions);
+    centres.plan(t0, dt, 1);
+    centres.prepare(0, centres.count());
+    const CentreTerms::Step &step = centres.steps().front();
+    EventScreen screen;
+    screen.setUp(world.params, world.walls, world.ions.size());
+    VectorScreen lanes;
+    lanes.setUp(world.params, world.walls, world.width, world.height);
+    ElectronStep &scalar = world.prepare(t0, dt);
+    scalar.setVectorScreen(false);
+
+    std::mt19937_64 random(271828);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double awkwardPlaces[] = {0.0, spacing, std::nextafter(spacing, 0.0), 2.0 * spacing, world.width,
+                                    world.width + 1.0, -1.0, NAN};
+    const double awkwardVelocities[] = {0.0, -0.0, fastest, -fastest, spacing / dt, HUGE_VAL, NAN};
+    std::vector<Electron> electrons(VectorScreen::BlockSize * 40);
+    for (size_t n = 0; n < electrons.size(); ++n) {
+        const double speed = fastest * unit(random);
+        const double angle = 2.0 * Pi * unit(random);
+        Electron &e = electrons[n];
+        e = Electron{unit(random) * world.width, unit(random) * world.height, speed * cosine(angle),
+                     speed * sine(angle)};
+        if (n % 7 == 0)
+            e.x = awkwardPlaces[random() % std::size(awkwardPlaces)];
+        if (n % 11 == 0)
+            e.y = awkwardPlaces[random() % std::size(awkwardPlaces)];
+        if (n % 13 == 0)
+            e.vx = awkwardVelocities[random() % std::size(awkwardVelocities)];
+    }
+
+    size_t decided = 0;
+    std::uint32_t rest[VectorScreen::BlockSize + 3];
+    for (size_t block = 0; block < electrons.size(); block += VectorScreen::BlockSize) {
+        // The last block leaves a few electrons over a group of four.
+        const size_t count = std::min(VectorScreen::BlockSize - 3 * (block == 0), electrons.size() - block);
+        std::vector<Electron> moved(electrons.begin() + long(block), electrons.begin() + long(block + count));
+        const size_t left = lanes.flyCleared(moved.data(), count, step, rest);
+        size_t next = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const Electron &e = electrons[block + k];
+            const bool mayMeet = screen.mayMeetEvent(e, step);
+            if (next < left && (rest[next] & ~VectorScreen::MayMeetEvent) == k) {
+                QVERIFY2(sameBits(moved[k], e), qPrintable(exact(e)));
+                if (rest[next] & VectorScreen::MayMeetEvent) {
+                    QVERIFY2(mayMeet, qPrintable(exact(e)));
+                    ++decided;
+                }
+                ++next;
+                continue;
+            }
+            QVERIFY2(!mayMeet, qPrintable(exact(e)));
+            QVERIFY2(sameBits(moved[k], ::moved(scalar, e)), qPrintable(exact(e)));
+            ++decided;
+        }
+        QCOMPARE(next, left);
+    }
+    // Even the long steps and fast electrons mostly stay in one cell.
+    QVERIFY2(decided > electrons.size() / 3, qPrintable(QString::number(decided)));
 }
 
 QTEST_GUILESS_MAIN(TestElectronStep)

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ElectronSplat.h"
+#include "BoxSplat.h"
+#include "ElectronSize.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
 #include "Simulation.h"
@@ -124,13 +125,16 @@ int largestChannelDifference(QRgb a, QRgb b)
 } // namespace
 
 Q_DECLARE_METATYPE(SimulationParams)
-Q_DECLARE_METATYPE(SimulationViewer::ElectronDrawing)
+Q_DECLARE_METATYPE(ElectronDrawing)
 
 class TestSimulationViewer : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void electronSize_data();
+    void electronSize();
+    void followedElectronStandsOut();
     void viewportKeepsAspect_data();
     void viewportKeepsAspect();
     void viewportFollowsResizeAndModel();
@@ -138,6 +142,7 @@ private slots:
     void sizeHints();
     void runControlsTimer();
     void timerAdvancesBySixtiethPerTick();
+    void frameShownAfterEachPaint();
     void withoutModelOnlyClearColour();
     void pictureColours_data();
     void pictureColours();
@@ -306,6 +311,24 @@ void TestSimulationViewer::timerAdvancesBySixtiethPerTick()
                             .arg(advanced.size())));
 }
 
+// The panel paints its plots on this signal, so it must come after the frame, once a paint.
+void TestSimulationViewer::frameShownAfterEachPaint()
+{
+    Simulation simulation(startUpParams, nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.resize(400, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QCoreApplication::processEvents();
+    QSignalSpy shown(&viewer, &SimulationViewer::frameShown);
+    viewer.step();
+    QCOMPARE(shown.size(), 0);
+    QTRY_COMPARE(shown.size(), 1);
+    viewer.repaint();
+    QCOMPARE(shown.size(), 2);
+}
+
 void TestSimulationViewer::withoutModelOnlyClearColour()
 {
     ProbeViewer viewer;
@@ -329,9 +352,9 @@ void TestSimulationViewer::withoutModelOnlyClearColour()
 // otherwise.
 void addCentreDrawings()
 {
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
-    QTest::newRow("copied image") << SimulationViewer::ElectronDrawing::CopiedImage;
-    QTest::newRow("point sprites") << SimulationViewer::ElectronDrawing::PointSprites;
+    QTest::addColumn<ElectronDrawing>("drawing");
+    QTest::newRow("copied image") << ElectronDrawing::CopiedImage;
+    QTest::newRow("point sprites") << ElectronDrawing::PointSprites;
 }
 
 void TestSimulationViewer::pictureColours_data()
@@ -341,7 +364,7 @@ void TestSimulationViewer::pictureColours_data()
 
 void TestSimulationViewer::pictureColours()
 {
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     Simulation simulation(sceneParams(300), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
@@ -396,9 +419,9 @@ void TestSimulationViewer::pictureColours()
 // Also over the followed electron, drawn larger, whose trail may cut across the centres.
 void TestSimulationViewer::centreCoversElectron_data()
 {
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
     QTest::addColumn<bool>("followed");
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     QTest::newRow("copied image") << Drawing::CopiedImage << false;
     QTest::newRow("copied image, followed") << Drawing::CopiedImage << true;
     QTest::newRow("point sprites") << Drawing::PointSprites << false;
@@ -407,7 +430,7 @@ void TestSimulationViewer::centreCoversElectron_data()
 
 void TestSimulationViewer::centreCoversElectron()
 {
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     QFETCH(bool, followed);
     // Three pixels per model unit, so the overlap of an electron with the centre
     // is several pixels wide.
@@ -418,15 +441,26 @@ void TestSimulationViewer::centreCoversElectron()
     viewer.setElectronDrawing(drawing);
     QVERIFY(showAt(viewer, int(sceneSide * scale), int(sceneSide * scale)));
     const double middle = sceneSide / 2;
+    const QColor orange(255, 160, 0);
+    int followedIndex = -1;
     if (followed) {
         const std::vector<Electron> &electrons = simulation.electrons();
         const auto touching = std::find_if(electrons.begin(), electrons.end(), [middle](const Electron &e) {
             return std::hypot(e.x - middle, e.y - middle) <= 30.6;
         });
         QVERIFY(touching != electrons.end());
-        viewer.setFollowedElectron(int(touching - electrons.begin()));
+        followedIndex = int(touching - electrons.begin());
+        viewer.setFollowedColour(orange);
+        viewer.setFollowedElectron(followedIndex);
     }
     const QImage frame = viewer.render();
+    // The followed electron goes over the centre, and hides what lies within its rings.
+    double hidden = 0.0;
+    if (followed) {
+        const Electron &e = simulation.electrons()[size_t(followedIndex)];
+        COMPARE_SCALED_PIXEL(frame, scale, e.x, e.y, orange);
+        hidden = 3.0 * 3.0;  // its white ring's radius in model units, and more
+    }
 
     // A point 28.8 from the centre lies inside its 20-gon (inner radius 29.6) and,
     // for an electron at most 30.6 away, less than 1.8 from that electron.
@@ -438,8 +472,14 @@ void TestSimulationViewer::centreCoversElectron()
         const double d = std::hypot(dx, dy);
         if (d > 30.6)
             continue;
-        COMPARE_SCALED_PIXEL(frame, scale, middle + dx * spot / d, middle + dy * spot / d,
-                             centreBlue);
+        const double x = middle + dx * spot / d;
+        const double y = middle + dy * spot / d;
+        if (followed) {
+            const Electron &f = simulation.electrons()[size_t(followedIndex)];
+            if (std::hypot(x - f.x, y - f.y) < hidden)
+                continue;
+        }
+        COMPARE_SCALED_PIXEL(frame, scale, x, y, centreBlue);
         ++covered;
     }
     QVERIFY2(covered > 0, "no electron touches the centre in this set-up");
@@ -447,11 +487,11 @@ void TestSimulationViewer::centreCoversElectron()
 
 void TestSimulationViewer::centreRadiusFollowsModelTime_data()
 {
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<double>("radius");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     for (Drawing drawing : {Drawing::CopiedImage, Drawing::PointSprites}) {
         const char *name = drawing == Drawing::CopiedImage ? "copied image" : "point sprites";
         QTest::addRow("%s, time 0", name) << drawing << 0 << 30.0;
@@ -464,7 +504,7 @@ void TestSimulationViewer::centreRadiusFollowsModelTime_data()
 
 void TestSimulationViewer::centreRadiusFollowsModelTime()
 {
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     QFETCH(int, ticks);
     QFETCH(double, radius);
     Simulation simulation(sceneParams(0), nullptr);
@@ -506,9 +546,9 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<QSize>("widget");
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     // About 35 pixels across, many of them over the box's edges.
     const SimulationParams large = pageParams(6, 5, 34.5, 1000);
     // About 3 pixels across.
@@ -543,7 +583,7 @@ void TestSimulationViewer::oneCallMatchesDiscs()
 {
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     Simulation simulation(params, nullptr);
     for (int tick = 0; tick < 30; ++tick)
         simulation.advance(1.0 / 60.0);
@@ -551,7 +591,7 @@ void TestSimulationViewer::oneCallMatchesDiscs()
     viewer.setSimulation(&simulation);
     QVERIFY(showAt(viewer, widget.width(), widget.height()));
 
-    viewer.setElectronDrawing(SimulationViewer::ElectronDrawing::Discs);
+    viewer.setElectronDrawing(ElectronDrawing::Discs);
     const QImage discs = viewer.render();
     viewer.setElectronDrawing(drawing);
     const QImage oneCall = viewer.render();
@@ -592,7 +632,7 @@ void TestSimulationViewer::splatCoversPixelCentresInside()
         const double radius = 0.5 + 6.0 * random.generateDouble();
         const Electron electron{boxWidth * random.generateDouble(),
                                 boxHeight * random.generateDouble(), 0.0, 0.0};
-        ElectronSplat splat;
+        BoxSplat splat;
         splat.setSize(width, height, boxWidth, boxHeight);
         const std::vector<std::uint8_t> &grey = splat.draw({electron}, radius);
         for (int row = 0; row < height; ++row) {
@@ -625,7 +665,7 @@ void TestSimulationViewer::splatCoversPixelCentresInside()
 // grey, each more a lighter one, many (more than a byte counts) nearly white.
 void TestSimulationViewer::splatGreyFollowsOverlaps()
 {
-    ElectronSplat splat;
+    BoxSplat splat;
     splat.setSize(10, 10, 10.0, 10.0);
     const Electron electron{5.0, 5.0, 0.0, 0.0};
     QCOMPARE(int(splat.draw({}, 2.0)[55]), 0);
@@ -657,11 +697,11 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
     for (int i = 0; i < 300; ++i)
         electrons.push_back({boxWidth * random.generateDouble(),
                              boxHeight * random.generateDouble(), 0.0, 0.0});
-    const std::vector<ElectronSplat::Disc> discs = {
+    const std::vector<BoxSplat::Disc> discs = {
         {30.0, 20.0, 6.3}, {70.2, 50.7, 11.0}, {100.0, 74.0, 4.0}, {50.0, 40.0, 0.0}};
     const std::uint32_t discColour = centreBlue.rgba();
     for (double radius : {0.9, 3.0, 8.0}) {
-        ElectronSplat splat;
+        BoxSplat splat;
         splat.setSize(width, height, boxWidth, boxHeight);
         const std::vector<std::uint8_t> grey = splat.draw(electrons, radius);
         // Twice: the first picture leaves nothing behind for the second.
@@ -671,7 +711,7 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
         QCOMPARE(window.size(), grey.size());
         // Shared out between threads, band by band: the same picture.
         WorkerPool workers(3);
-        ElectronSplat shared;
+        BoxSplat shared;
         shared.setWorkers(&workers);
         shared.setSize(width, height, boxWidth, boxHeight);
         QVERIFY(shared.drawForWindow(electrons, radius, discs, discColour) == window);
@@ -682,7 +722,7 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
                 const double y = (row + 0.5) * boxHeight / height;
                 bool inDisc = false;
                 bool nearRim = false;
-                for (const ElectronSplat::Disc &disc : discs) {
+                for (const BoxSplat::Disc &disc : discs) {
                     if (disc.radius <= 0.0)
                         continue;
                     const double halfWidth = UnitDisc::halfWidth((y - disc.y) / disc.radius);
@@ -708,9 +748,9 @@ void TestSimulationViewer::defaultDrawingFollowsCost_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<QSize>("widget");
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     // About 25 pixels across: the sprites would cover the box five times over.
     QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
                               << Drawing::CopiedImage;
@@ -732,7 +772,7 @@ void TestSimulationViewer::defaultDrawingFollowsCost()
 {
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     Simulation simulation(pageParams(12, 10, 64.5, 10), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
@@ -897,8 +937,9 @@ void TestSimulationViewer::followedElectronAndTrail()
     const QImage frame = viewer.render();
     const Electron &e = simulation.electrons()[0];
     COMPARE_PIXEL(frame, e.x, e.y, orange);
-    // The trail's first pixels beside the newest and the oldest point: bright, then faint.
-    const QPointF newest = trail[trail.size() - 4];
+    // The trail's pixels, clear of the electron's rings, near the newest and at the oldest
+    // point: bright, then faint.
+    const QPointF newest = trail[trail.size() - 10];
     const QPointF oldest = trail[3];
     const QColor near = pixelAt(frame, newest.x(), newest.y());
     const QColor far = pixelAt(frame, oldest.x(), oldest.y());
@@ -985,6 +1026,76 @@ void TestSimulationViewer::electronsAtLeastThreePixels()
         QVERIFY2(widest >= least && widest <= most,
                  qPrintable(QString("%1 pixels at (%2, %3)").arg(widest).arg(e.x).arg(e.y)));
     }
+}
+
+void TestSimulationViewer::electronSize_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<int>("electrons");
+    QTest::addColumn<double>("pixelsPerUnit");
+    QTest::addColumn<double>("pixelsAcross");  // 0: as the rule of darkness gives it
+
+    // The disc of 3 units where the box stays dark, 4 pixels across where that is more.
+    QTest::newRow("start-up, natural size") << 12 << 64.5 << 1000 << 1.0 << 6.0;
+    QTest::newRow("start-up, on a projector") << 12 << 64.5 << 1000 << 0.69 << 4.14;
+    QTest::newRow("24x20 at 94.5, small") << 24 << 94.5 << 1000 << 0.236 << 4.0;
+    QTest::newRow("no electrons") << 6 << 34.5 << 0 << 2.58 << 15.48;
+    // Smaller where the discs would light half the box.
+    QTest::newRow("6x5 at 34.5, 1 000") << 6 << 34.5 << 1000 << 2.58 << 0.0;
+    QTest::newRow("6x5 at 34.5, 10 000") << 6 << 34.5 << 10000 << 2.58 << 0.0;
+    QTest::newRow("12x10 at 34.5, 10 000") << 12 << 34.5 << 10000 << 1.29 << 0.0;
+    // Never under 2 pixels across, whatever the box leaves dark.
+    QTest::newRow("6x5 at 34.5, 10 000, tiny") << 6 << 34.5 << 10000 << 0.5 << 2.0;
+}
+
+// The rule leaves at least half of the box dark, as it expects it, and keeps the part's look
+// wherever that already does.
+void TestSimulationViewer::electronSize()
+{
+    QFETCH(int, columns);
+    QFETCH(double, spacing);
+    QFETCH(int, electrons);
+    QFETCH(double, pixelsPerUnit);
+    QFETCH(double, pixelsAcross);
+
+    SimulationParams params{spacing, columns, columns * 5 / 6, 10.0, 5.0, 3.0, 1, 100.0, uint32_t(electrons)};
+    const double width = columns * spacing;
+    const double height = params.ionRows * spacing;
+    const double radius = ElectronSize::radius(params, size_t(electrons), width, height, pixelsPerUnit);
+    const double across = 2.0 * radius * pixelsPerUnit;
+    if (pixelsAcross > 0.0)
+        QVERIFY2(std::abs(across - pixelsAcross) < 1e-9, qPrintable(QString::number(across)));
+    else
+        QVERIFY2(across < 6.0 * pixelsPerUnit && across > 2.0, qPrintable(QString::number(across)));
+    const double dark = ElectronSize::expectedDarkShare(params, size_t(electrons), width, height, pixelsPerUnit,
+                                                        radius * pixelsPerUnit);
+    if (across > ElectronSize::LeastPixels)
+        QVERIFY2(dark >= 0.5, qPrintable(QString::number(dark)));
+}
+
+// The followed electron is larger than the others and ringed in black inside white, so that it
+// shows on the black box and on white alike, over the centre it crosses.
+void TestSimulationViewer::followedElectronStandsOut()
+{
+    const QColor orange(255, 160, 0);
+    Simulation simulation(SimulationParams{200.0, 2, 2, 3.0, 1.0, 3.0, 1, 100.0, 1}, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.setFollowedColour(orange);
+    QVERIFY(showAt(viewer, 400, 400));
+    viewer.setFollowedElectron(0);
+    const QImage frame = viewer.render();
+    const Electron &e = simulation.electrons()[0];
+    // 1 pixel a unit, electrons 3 across: the core 4.5 pixels, each ring 1.5.
+    COMPARE_PIXEL(frame, e.x + 3.5, e.y, orange);
+    COMPARE_PIXEL(frame, e.x + 5.2, e.y, QColor(Qt::black));
+    COMPARE_PIXEL(frame, e.x + 6.8, e.y, QColor(Qt::white));
+    COMPARE_PIXEL(frame, e.x + 9.0, e.y, QColor(Qt::black));
+    // A step draws its trail from the pick on.
+    QCOMPARE(viewer.trail().size(), size_t(1));
+    viewer.stepOnce();
+    QCOMPARE(viewer.trail().size(), size_t(2));
 }
 
 QTEST_MAIN(TestSimulationViewer)
