@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <ftw.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include "OutputFile.h"
@@ -40,6 +40,24 @@ const char *nameOf(int signal)
     default:
         return "SIGQUIT";
     }
+}
+
+// Whether standard error takes a line within the time: a file always, a pipe or a terminal
+// where it has room.
+bool errorStreamTakes(int milliseconds)
+{
+    const int watch = epoll_create1(EPOLL_CLOEXEC);
+    if (watch < 0)
+        return true;
+    epoll_event wanted{};
+    wanted.events = EPOLLOUT;
+    bool takes = true;
+    if (epoll_ctl(watch, EPOLL_CTL_ADD, STDERR_FILENO, &wanted) == 0) {
+        epoll_event ready{};
+        takes = epoll_wait(watch, &ready, 1, milliseconds) == 1;
+    }
+    ::close(watch);
+    return takes;
 }
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *)
@@ -120,8 +138,7 @@ void RunWatch::endBy(int signal)
                             + QStringLiteral("lorentz-gas-batch: счёт прерван сигналом %1; файлы не записаны, прежние не изменены\n")
                                   .arg(QLatin1String(nameOf(signal)))
                                   .toUtf8();
-    pollfd error{STDERR_FILENO, POLLOUT, 0};
-    if (poll(&error, 1, LastLineWaitMs) == 1 && (error.revents & POLLOUT))
+    if (errorStreamTakes(LastLineWaitMs))
         (void)!::write(STDERR_FILENO, line.constData(), size_t(line.size()));
     std::_Exit(exitCode(signal));
 }

@@ -3,9 +3,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,12 +47,11 @@ std::string baseOf(const std::string &path)
 // The path with its folder made canonical; as it is where the folder does not exist.
 std::string withCanonicalFolder(const std::string &path)
 {
-    char *folder = ::realpath(folderOf(path).c_str(), nullptr);
-    if (!folder)
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(folderOf(path), error);
+    if (error)
         return path;
-    std::string result = folder;
-    std::free(folder);
-    return (result == "/" ? result : result + '/') + baseOf(path);
+    return (folder / baseOf(path)).string();
 }
 
 // The paths a name leads through, its symbolic links followed one by one, each with its
@@ -63,11 +61,10 @@ std::vector<std::string> linkChain(const std::string &path)
     std::vector<std::string> chain{withCanonicalFolder(path)};
     struct stat info;
     for (int links = 0; links < 40 && ::lstat(chain.back().c_str(), &info) == 0 && S_ISLNK(info.st_mode); ++links) {
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(chain.back().c_str(), target, sizeof target - 1);
-        if (length <= 0)
+        std::error_code error;
+        const std::string next = std::filesystem::read_symlink(chain.back(), error).string();
+        if (error || next.empty())
             break;
-        const std::string next(target, size_t(length));
         chain.push_back(withCanonicalFolder(next[0] == '/' ? next : folderOf(chain.back()) + '/' + next));
     }
     return chain;
