@@ -31,8 +31,7 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     m_width = width;
     m_height = height;
     std::copy(std::begin(walls), std::end(walls), std::begin(m_walls));
-    m_grid = CellGrid{params.ionDistance, double(params.ionColumns - 1), double(params.ionRows - 1),
-                      size_t(params.ionColumns)};
+    m_grid = CellGrid::of(params);
     m_centres.setUp(params, ions);
     m_screen.setUp(params, walls, ions.size());
     if (m_screen.applies() && VectorScreen::offered())
@@ -231,7 +230,7 @@ inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &
     if (m_centres.count() == 0)
         return event;
     const CellRange range = cellRange(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
-    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
+    const double speedSquared = squaredSpeed(e);
     if (cellCount(range) > LargestRectangleSearched && flightSearchHolds(e, speedSquared, interval)) {
         searchAlongFlight(e, speedSquared, interval, range, centreTerms, event);
         return event;
