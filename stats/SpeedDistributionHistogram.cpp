@@ -12,6 +12,13 @@
 #include "PlotFonts.h"
 #include "SpeedSample.h"
 
+namespace {
+
+constexpr int DeskCountLabels = 8;  // Qwt's own number
+constexpr int HallCountLabels = 4;
+
+} // namespace
+
 SpeedDistributionHistogram::SpeedDistributionHistogram(QWidget *parent)
     : QwtPlot(parent)
 {
@@ -67,7 +74,11 @@ void SpeedDistributionHistogram::clear()
 void SpeedDistributionHistogram::setHallMode(bool hall, int screenHeight)
 {
     (hall ? PlotFonts::forHall(this, screenHeight) : PlotFonts(this)).restyle(this);
+    // Fewer count labels of the larger digits, so that they stand apart; the speed labels
+    // are fitted to the width.
+    setAxisMaxMajor(yLeft, hall ? HallCountLabels : DeskCountLabels);
     fitShownSpeedLabels();
+    showRange(yLeft, 0.0, counts.isSet() ? counts.upper() : 0.0);
 }
 
 void SpeedDistributionHistogram::resizeEvent(QResizeEvent *event)
@@ -112,7 +123,11 @@ void SpeedDistributionHistogram::fitSpeedLabels(double lower, double upper)
     const QwtScaleEngine *engine = axisScaleEngine(xBottom);
     const QwtScaleDraw *draw = axisScaleDraw(xBottom);
     const QFont font = axisFont(xBottom);
-    const double room = contentsRect().width() - axisWidget(yLeft)->sizeHint().width();
+    // Beside the count axis, less the room kept beyond the last label.
+    int startBorder = 0;
+    int endBorder = 0;
+    axisWidget(xBottom)->getMinBorderDist(startBorder, endBorder);
+    const double room = contentsRect().width() - axisWidget(yLeft)->sizeHint().width() - endBorder;
     int labels = MostLabels;
     for (; labels > 1; --labels) {
         double from = lower;

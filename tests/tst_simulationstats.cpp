@@ -1047,18 +1047,19 @@ void TestSimulationStats::histogramRangeHolds()
 void TestSimulationStats::hallMode_data()
 {
     QTest::addColumn<int>("screenHeight");
-    QTest::addColumn<int>("pixels");  // of the tick labels and titles
+    QTest::addColumn<int>("digits");  // pixels tall
 
     QTest::newRow("768 rows") << 768 << 20;
     QTest::newRow("1024 rows") << 1024 << 26;
 }
 
-// In the hall every text of both plots is at least 2.5 % of the screen's height, the band's
-// curves twice as wide; back on the desk all is as it was.
+// In the hall the digits of every tick label and every title of both plots are at least 2.5 %
+// of the screen's height tall, the band's curves twice as wide; back on the desk all is as it
+// was.
 void TestSimulationStats::hallMode()
 {
     QFETCH(int, screenHeight);
-    QFETCH(int, pixels);
+    QFETCH(int, digits);
 
     Panel panel;
     panel.stats.resize(1000, 300);
@@ -1067,20 +1068,25 @@ void TestSimulationStats::hallMode()
         for (const QwtPlot *plot : panel.stats.findChildren<QwtPlot *>()) {
             fonts << plot->title().font().toString();
             for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
-                fonts << plot->axisFont(axis).toString() << plot->axisTitle(axis).font().toString();
+                fonts << plot->axisFont(axis).toString() << plot->axisTitle(axis).font().toString()
+                      << QString::number(plot->axisMaxMajor(axis));
         }
         fonts << QString::number(curveTitled(panel.spreadPlot(), "mean")->pen().widthF());
         return fonts;
+    };
+    const auto digitHeight = [](const QFont &font) {
+        return QFontMetrics(font).tightBoundingRect("0123456789").height();
     };
     const QStringList desk = look();
     panel.stats.setHallMode(true, screenHeight);
     QVERIFY(panel.stats.isHallMode());
     for (const QwtPlot *plot : panel.stats.findChildren<QwtPlot *>()) {
-        QCOMPARE(QFontInfo(plot->title().font()).pixelSize(), pixels);
+        QVERIFY(digitHeight(plot->title().font()) >= digits);
         QVERIFY(plot->title().font().bold());
         for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
-            QCOMPARE(QFontInfo(plot->axisFont(axis)).pixelSize(), pixels);
-            QCOMPARE(QFontInfo(plot->axisTitle(axis).font()).pixelSize(), pixels);
+            QVERIFY(digitHeight(plot->axisFont(axis)) >= digits);
+            QVERIFY(digitHeight(plot->axisFont(axis)) <= digits + 1);
+            QVERIFY(digitHeight(plot->axisTitle(axis).font()) >= digits);
         }
     }
     QCOMPARE(curveTitled(panel.spreadPlot(), "mean")->pen().widthF(), 8.0);
