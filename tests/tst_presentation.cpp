@@ -789,6 +789,7 @@ void TestPresentation::buttonsFromTheKeyboard()
     QVERIFY(makeActive(&p.page));
     QPushButton *pressed = p.page.findChild<QPushButton *>(button);
     QVERIFY(pressed);
+    QVERIFY(!pressed->toolTip().isEmpty());  // names its key
     QVERIFY(pressed->focusPolicy() & Qt::TabFocus);
     QSignalSpy clicks(pressed, &QPushButton::clicked);
     QSignalSpy runs(p.run, &QPushButton::toggled);

@@ -468,6 +468,8 @@ void TestSimulationStats::speedLabelsStandApart_data()
     QTest::newRow("10 000, equal") << 10000.0 << 1;
     QTest::newRow("12 345, spread") << 12345.0 << 3;
     QTest::newRow("100 000, spread") << 100000.0 << 3;
+    QTest::newRow("12 345, spread, in the hall") << 12345.0 << 3;
+    QTest::newRow("100 000, spread, in the hall") << 100000.0 << 3;
 }
 
 // Each speed label ends at least a few pixels before the next begins, the histogram at its
@@ -487,16 +489,19 @@ void TestSimulationStats::speedLabelsStandApart()
     fast.electronCount = 200;
     Panel panel(fast);
     QApplication::setFont(platformFont);
-    panel.stats.resize(1000, 220);
+    const bool hall = QString(QTest::currentDataTag()).endsWith("in the hall");
+    panel.stats.resize(hall ? 1274 : 1000, hall ? 500 : 220);
+    if (hall)
+        panel.stats.setHallMode(true, 1024);
     panel.stats.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
     panel.runUntilSamples(size_t(samples));
     QwtPlot *histogram = panel.stats.findChildren<QwtPlot *>().last();
-    QCOMPARE(histogram->width(), 350);
+    QCOMPARE(histogram->width(), hall ? 509 : 350);
     QCoreApplication::processEvents();
     const QwtScaleDraw *draw = histogram->axisScaleDraw(QwtPlot::xBottom);
     const QList<double> ticks = histogram->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
-    QVERIFY(ticks.size() >= 2);
+    QVERIFY(ticks.size() >= (hall ? 1 : 2));  // one label of 100 000 where a second has no room
     const QFont font = histogram->axisFont(QwtPlot::xBottom);
     for (int i = 1; i < ticks.size(); ++i) {
         const QRect left = draw->boundingLabelRect(font, ticks[i - 1]);
