@@ -47,8 +47,8 @@ QByteArray SampleCsv::samplesHeader()
 QByteArray SampleCsv::sampleLine(const SampleRow &row)
 {
     return number(row.time) + ',' + number(row.mean) + ',' + number(row.lowest) + ','
-        + number(row.highest) + ',' + number(row.rms) + ',' + QByteArray::number(row.centreCollisions)
-        + ',' + QByteArray::number(row.wallReflections) + '\n';
+        + number(row.highest) + ',' + number(row.rms) + ',' + QByteArray::number(qulonglong(row.centreCollisions))
+        + ',' + QByteArray::number(qulonglong(row.wallReflections)) + '\n';
 }
 
 QByteArray SampleCsv::histogramHeader()
@@ -63,7 +63,7 @@ QByteArray SampleCsv::histogramLine(const SpeedSample &sample)
 {
     QByteArray line = number(sample.row().time) + ',' + number(sample.binsLower()) + ','
         + number(sample.binsUpper());
-    for (quint32 count : sample.counts())
+    for (std::uint32_t count : sample.counts())
         line += ',' + QByteArray::number(count);
     return line + '\n';
 }

@@ -1,7 +1,7 @@
 #ifndef SAMPLEROW_H
 #define SAMPLEROW_H
 
-#include <QtGlobal>
+#include <cstdint>
 
 // What one sample of the gas records, one row of the samples' CSV: speeds in length units
 // per unit of model time, the event counts since the model's last set-up.
@@ -12,8 +12,8 @@ struct SampleRow
     double lowest;             // lowest speed
     double highest;            // highest speed
     double rms;                // root mean square speed
-    quint64 centreCollisions;  // scatterings at centres
-    quint64 wallReflections;   // reflections at the box's walls
+    std::uint64_t centreCollisions;  // scatterings at centres
+    std::uint64_t wallReflections;   // reflections at the box's walls
 };
 
 #endif // SAMPLEROW_H

@@ -21,7 +21,7 @@ SpeedSample SpeedSample::of(const Simulation &simulation)
 }
 
 SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
-                         quint64 centreCollisions, quint64 wallReflections)
+                         std::uint64_t centreCollisions, std::uint64_t wallReflections)
     : m_row{time, 0.0, 0.0, 0.0, 0.0, centreCollisions, wallReflections}
 {
     // The speeds of the last sample on this thread: their room is allocated once.

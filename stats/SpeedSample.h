@@ -1,9 +1,9 @@
 #ifndef SPEEDSAMPLE_H
 #define SPEEDSAMPLE_H
 
-#include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "Electron.h"
@@ -18,12 +18,12 @@ class SpeedSample
 {
 public:
     static constexpr int BinCount = 30;
-    using Counts = std::array<quint32, BinCount>;
+    using Counts = std::array<std::uint32_t, BinCount>;
 
     // Samples the model as it stands; it needs at least one electron.
     static SpeedSample of(const Simulation &simulation);
-    SpeedSample(double time, const std::vector<Electron> &electrons, quint64 centreCollisions,
-                quint64 wallReflections);
+    SpeedSample(double time, const std::vector<Electron> &electrons, std::uint64_t centreCollisions,
+                std::uint64_t wallReflections);
 
     // Whether a sample is due at model time `time` when the last one was taken at
     // `lastTime`: once `interval` has passed, within half of the model's step.
