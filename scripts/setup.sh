@@ -11,7 +11,13 @@ qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
 libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation xdg-utils file
 desktop-file-utils libxtst-dev poppler-utils help2man lintian
-libqt5svg5-dev qttranslations5-l10n"
+libqt5svg5-dev qttranslations5-l10n
+emscripten chromium python3"
+
+# The page for a browser: npm installs its packages from the lock file. A Node.js from
+# elsewhere (NodeSource's) brings its own npm, which Debian's package would conflict with.
+command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
+command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 
 # The program opens its theory document with the desktop's PDF viewer: a light one where
 # the machine has none. qpdfview's menu entry asks for its single instance over the session
