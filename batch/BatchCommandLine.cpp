@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QThread>
 #include <cmath>
 #include <limits>
 #include <unistd.h>
 
+#include "AvailableCpus.h"
 #include "BatchRun.h"
 #include "Electron.h"
 #include "ElectronStep.h"
@@ -66,8 +66,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"theory"}, QString(), QString(), "на рисунке --plot и оценки теории: средняя и среднеквадратичная скорость");
     addOption({"trace"}, "N FILE", QString(),
               "CSV пути электрона N (счёт с 0): time,x,y,vx,vy,speed на каждом шаге", "не пишется");
-    const QString cores = QString::number(QThread::idealThreadCount());
-    addOption({"threads"}, "N", cores, "число потоков", "все ядра: " + cores);
+    addOption({"threads"}, "N", QString::number(availableCpus()), "число потоков",
+              "все процессоры, доступные программе");
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
     addOption({"version"}, QString(), QString(), "версия программы");

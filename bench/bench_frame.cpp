@@ -13,7 +13,7 @@
 #include <QSlider>
 
 #include "ApplicationSetUp.h"
-#include "ElectronSplat.h"
+#include "BoxSplat.h"
 #include "ExposedWindow.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
@@ -38,7 +38,7 @@ const QSize fullScreenViewer(844, 631);
 
 const SimulationParams startUp = PageSettings::startUpRecord();
 
-using Drawing = SimulationViewer::ElectronDrawing;
+using Drawing = ElectronDrawing;
 
 const Drawing drawings[] = {Drawing::Discs, Drawing::PointSprites, Drawing::TexturedQuads,
                             Drawing::Image, Drawing::CopiedImage};
@@ -138,7 +138,7 @@ void BM_SplatHeaviest(benchmark::State &state)
     Simulation simulation(heaviest, nullptr);
     const double scale = std::min(fullScreenViewer.width() / simulation.width(),
                                   fullScreenViewer.height() / simulation.height());
-    ElectronSplat splat;
+    BoxSplat splat;
     splat.setSize(int(simulation.width() * scale), int(simulation.height() * scale),
                   simulation.width(), simulation.height());
     for (auto _ : state)
@@ -158,14 +158,14 @@ void BM_SplatForWindow(benchmark::State &state)
     const QSize size = heaviestSetting ? fullScreenViewer : QSize(1200, 900);
     const double scale = std::min(size.width() / simulation.width(),
                                   size.height() / simulation.height());
-    ElectronSplat splat;
+    BoxSplat splat;
     WorkerPool workers(int(state.range(1)));
     if (workers.partCount() > 1)
         splat.setWorkers(&workers);
     splat.setSize(int(simulation.width() * scale), int(simulation.height() * scale),
                   simulation.width(), simulation.height());
     const double radius = std::max(3.0, 2.0 / scale);
-    std::vector<ElectronSplat::Disc> centres;
+    std::vector<BoxSplat::Disc> centres;
     for (const Ion &ion : simulation.ions())
         centres.push_back({ion.x, ion.y, simulation.radiusAt(ion, simulation.time())});
     for (auto _ : state) {

@@ -22,24 +22,6 @@ if [ "${FRESH_ROOT_NAMESPACE:-}" != 1 ]; then
     FRESH_ROOT_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
 fi
 
-# The first archive of the machine's apt sources that carries bookworm, in either format.
-configured_mirror() {
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] && awk '{ sub(/\[[^]]*\]/, "") } $1 == "deb" && $3 == "bookworm" { print $2 }' "$f"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && awk 'BEGIN { RS = ""; FS = "\n" }
-            { uri = ""; deb = 0; suite = 0; off = 0
-              for (i = 1; i <= NF; i++) {
-                  if ($i ~ /^Types:.*[ \t]deb([ \t]|$)/) deb = 1
-                  if ($i ~ /^URIs:/) { split($i, w, /[ \t]+/); uri = w[2] }
-                  if ($i ~ /^Suites:.*[ \t]bookworm([ \t]|$)/) suite = 1
-                  if ($i ~ /^Enabled:[ \t]*no/) off = 1
-              }
-              if (deb && suite && !off && uri != "") print uri }' "$f"
-    done
-}
-
 seconds_since() { echo $(($(date +%s) - $1)); }
 
 mounts_under() { awk -v p="$1/" 'index($2, p) == 1 { print $2 }' /proc/self/mounts; }
@@ -70,7 +52,7 @@ login_offline() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh -c "cd $src && $1"
 }
 
-mirror=$(configured_mirror | head -n 1)
+mirror=$(./scripts/debian-mirror.sh)
 [ -n "$mirror" ] || fail "no Debian bookworm archive in the apt sources of this machine"
 if ! command -v debootstrap >/dev/null; then
     say "installing debootstrap"

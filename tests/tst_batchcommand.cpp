@@ -10,10 +10,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "AvailableCpus.h"
 
 namespace {
 
@@ -533,25 +536,54 @@ void TestBatchCommand::threadsGiveTheSameFiles()
     QCOMPARE(contentsOf("h.csv"), histograms);
 }
 
+namespace {
+
+// The threads the batch command runs a second into a long run: the process' tasks. The
+// command may run under another, taskset say.
+int tasksOfRun(const QString &folder, const QStringList &before, const QStringList &options)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    const QStringList run = QStringList{"--quiet", "--electrons", "100000", "--time", "1000", "--output", "s.csv"}
+        + options;
+    if (before.isEmpty())
+        process.start(LORENTZ_GAS_BATCH, run);
+    else
+        process.start(before.first(), before.mid(1) + QStringList{LORENTZ_GAS_BATCH} + run);
+    if (!process.waitForStarted())
+        return -1;
+    QTest::qWait(1000);
+    const int tasks = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
+                          .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    process.waitForFinished();
+    return process.exitCode() == 143 ? tasks : -1;
+}
+
+// taskset on the first cpus of this process's own CPUs.
+QStringList tasksetOn(int cpus)
+{
+    cpu_set_t mine;
+    sched_getaffinity(0, sizeof mine, &mine);
+    QStringList list;
+    for (int cpu = 0; cpu < CPU_SETSIZE && list.size() < cpus; ++cpu)
+        if (CPU_ISSET(cpu, &mine))
+            list.append(QString::number(cpu));
+    return {"taskset", "--cpu-list", list.join(',')};
+}
+
+} // namespace
+
 // The threads of the step are the process' own threads beyond the first: three more for four.
+// By default as many as the CPUs the process may use: one under taskset -c 0.
 void TestBatchCommand::threadsReachTheModel()
 {
-    QMap<int, int> tasks;
-    for (int threads : {1, 4}) {
-        QProcess process;
-        process.setWorkingDirectory(folder->path());
-        process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "100000", "--time", "1000", "--threads",
-                                          QString::number(threads), "--output", "s.csv"});
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(1000);
-        tasks[threads] = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
-                             .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-        ::kill(pid_t(process.processId()), SIGTERM);
-        QVERIFY(process.waitForFinished());
-        QCOMPARE(process.exitCode(), 143);
-    }
-    QVERIFY(tasks[1] >= 1);
-    QCOMPARE(tasks[4] - tasks[1], 3);
+    const int oneThread = tasksOfRun(folder->path(), {}, {"--threads", "1"});
+    QVERIFY(oneThread >= 1);
+    QCOMPARE(tasksOfRun(folder->path(), {}, {"--threads", "4"}) - oneThread, 3);
+    QCOMPARE(tasksOfRun(folder->path(), tasksetOn(1), {}), oneThread);
+    if (availableCpus() >= 2)
+        QCOMPARE(tasksOfRun(folder->path(), tasksetOn(2), {}), oneThread + 1);
 }
 
 void TestBatchCommand::plotPicture_data()

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ElectronSplat.h"
+#include "BoxSplat.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
 #include "Simulation.h"
@@ -124,7 +124,7 @@ int largestChannelDifference(QRgb a, QRgb b)
 } // namespace
 
 Q_DECLARE_METATYPE(SimulationParams)
-Q_DECLARE_METATYPE(SimulationViewer::ElectronDrawing)
+Q_DECLARE_METATYPE(ElectronDrawing)
 
 class TestSimulationViewer : public QObject
 {
@@ -328,9 +328,9 @@ void TestSimulationViewer::withoutModelOnlyClearColour()
 // otherwise.
 void addCentreDrawings()
 {
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
-    QTest::newRow("copied image") << SimulationViewer::ElectronDrawing::CopiedImage;
-    QTest::newRow("point sprites") << SimulationViewer::ElectronDrawing::PointSprites;
+    QTest::addColumn<ElectronDrawing>("drawing");
+    QTest::newRow("copied image") << ElectronDrawing::CopiedImage;
+    QTest::newRow("point sprites") << ElectronDrawing::PointSprites;
 }
 
 void TestSimulationViewer::pictureColours_data()
@@ -340,7 +340,7 @@ void TestSimulationViewer::pictureColours_data()
 
 void TestSimulationViewer::pictureColours()
 {
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     Simulation simulation(sceneParams(300), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);
@@ -395,9 +395,9 @@ void TestSimulationViewer::pictureColours()
 // Also over the followed electron, drawn larger, whose trail may cut across the centres.
 void TestSimulationViewer::centreCoversElectron_data()
 {
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
     QTest::addColumn<bool>("followed");
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     QTest::newRow("copied image") << Drawing::CopiedImage << false;
     QTest::newRow("copied image, followed") << Drawing::CopiedImage << true;
     QTest::newRow("point sprites") << Drawing::PointSprites << false;
@@ -406,7 +406,7 @@ void TestSimulationViewer::centreCoversElectron_data()
 
 void TestSimulationViewer::centreCoversElectron()
 {
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     QFETCH(bool, followed);
     // Three pixels per model unit, so the overlap of an electron with the centre
     // is several pixels wide.
@@ -446,11 +446,11 @@ void TestSimulationViewer::centreCoversElectron()
 
 void TestSimulationViewer::centreRadiusFollowsModelTime_data()
 {
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<double>("radius");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     for (Drawing drawing : {Drawing::CopiedImage, Drawing::PointSprites}) {
         const char *name = drawing == Drawing::CopiedImage ? "copied image" : "point sprites";
         QTest::addRow("%s, time 0", name) << drawing << 0 << 30.0;
@@ -463,7 +463,7 @@ void TestSimulationViewer::centreRadiusFollowsModelTime_data()
 
 void TestSimulationViewer::centreRadiusFollowsModelTime()
 {
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     QFETCH(int, ticks);
     QFETCH(double, radius);
     Simulation simulation(sceneParams(0), nullptr);
@@ -505,9 +505,9 @@ void TestSimulationViewer::oneCallMatchesDiscs_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<QSize>("widget");
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     // About 35 pixels across, many of them over the box's edges.
     const SimulationParams large = pageParams(6, 5, 34.5, 1000);
     // About 3 pixels across.
@@ -542,7 +542,7 @@ void TestSimulationViewer::oneCallMatchesDiscs()
 {
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     Simulation simulation(params, nullptr);
     for (int tick = 0; tick < 30; ++tick)
         simulation.advance(1.0 / 60.0);
@@ -550,7 +550,7 @@ void TestSimulationViewer::oneCallMatchesDiscs()
     viewer.setSimulation(&simulation);
     QVERIFY(showAt(viewer, widget.width(), widget.height()));
 
-    viewer.setElectronDrawing(SimulationViewer::ElectronDrawing::Discs);
+    viewer.setElectronDrawing(ElectronDrawing::Discs);
     const QImage discs = viewer.render();
     viewer.setElectronDrawing(drawing);
     const QImage oneCall = viewer.render();
@@ -591,7 +591,7 @@ void TestSimulationViewer::splatCoversPixelCentresInside()
         const double radius = 0.5 + 6.0 * random.generateDouble();
         const Electron electron{boxWidth * random.generateDouble(),
                                 boxHeight * random.generateDouble(), 0.0, 0.0};
-        ElectronSplat splat;
+        BoxSplat splat;
         splat.setSize(width, height, boxWidth, boxHeight);
         const std::vector<std::uint8_t> &grey = splat.draw({electron}, radius);
         for (int row = 0; row < height; ++row) {
@@ -624,7 +624,7 @@ void TestSimulationViewer::splatCoversPixelCentresInside()
 // grey, each more a lighter one, many (more than a byte counts) nearly white.
 void TestSimulationViewer::splatGreyFollowsOverlaps()
 {
-    ElectronSplat splat;
+    BoxSplat splat;
     splat.setSize(10, 10, 10.0, 10.0);
     const Electron electron{5.0, 5.0, 0.0, 0.0};
     QCOMPARE(int(splat.draw({}, 2.0)[55]), 0);
@@ -656,11 +656,11 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
     for (int i = 0; i < 300; ++i)
         electrons.push_back({boxWidth * random.generateDouble(),
                              boxHeight * random.generateDouble(), 0.0, 0.0});
-    const std::vector<ElectronSplat::Disc> discs = {
+    const std::vector<BoxSplat::Disc> discs = {
         {30.0, 20.0, 6.3}, {70.2, 50.7, 11.0}, {100.0, 74.0, 4.0}, {50.0, 40.0, 0.0}};
     const std::uint32_t discColour = centreBlue.rgba();
     for (double radius : {0.9, 3.0, 8.0}) {
-        ElectronSplat splat;
+        BoxSplat splat;
         splat.setSize(width, height, boxWidth, boxHeight);
         const std::vector<std::uint8_t> grey = splat.draw(electrons, radius);
         // Twice: the first picture leaves nothing behind for the second.
@@ -670,7 +670,7 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
         QCOMPARE(window.size(), grey.size());
         // Shared out between threads, band by band: the same picture.
         WorkerPool workers(3);
-        ElectronSplat shared;
+        BoxSplat shared;
         shared.setWorkers(&workers);
         shared.setSize(width, height, boxWidth, boxHeight);
         QVERIFY(shared.drawForWindow(electrons, radius, discs, discColour) == window);
@@ -681,7 +681,7 @@ void TestSimulationViewer::splatForWindowTurnsGreyOver()
                 const double y = (row + 0.5) * boxHeight / height;
                 bool inDisc = false;
                 bool nearRim = false;
-                for (const ElectronSplat::Disc &disc : discs) {
+                for (const BoxSplat::Disc &disc : discs) {
                     if (disc.radius <= 0.0)
                         continue;
                     const double halfWidth = UnitDisc::halfWidth((y - disc.y) / disc.radius);
@@ -707,9 +707,9 @@ void TestSimulationViewer::defaultDrawingFollowsCost_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<QSize>("widget");
-    QTest::addColumn<SimulationViewer::ElectronDrawing>("drawing");
+    QTest::addColumn<ElectronDrawing>("drawing");
 
-    using Drawing = SimulationViewer::ElectronDrawing;
+    using Drawing = ElectronDrawing;
     // About 25 pixels across: the sprites would cover the box five times over.
     QTest::newRow("heaviest") << pageParams(6, 5, 34.5, 10000) << QSize(844, 631)
                               << Drawing::CopiedImage;
@@ -731,7 +731,7 @@ void TestSimulationViewer::defaultDrawingFollowsCost()
 {
     QFETCH(SimulationParams, params);
     QFETCH(QSize, widget);
-    QFETCH(SimulationViewer::ElectronDrawing, drawing);
+    QFETCH(ElectronDrawing, drawing);
     Simulation simulation(pageParams(12, 10, 64.5, 10), nullptr);
     ProbeViewer viewer;
     viewer.setSimulation(&simulation);

@@ -1,10 +1,7 @@
-#include "ElectronSprites.h"
+#include "DiscTexture.h"
 
 #include <QOpenGLContext>
 
-#include <vector>
-
-#include "Electron.h"
 #include "UnitDisc.h"
 
 namespace {
@@ -33,23 +30,9 @@ std::vector<GLubyte> discAlpha(int size)
     return alpha;
 }
 
-bool contextHasSizedPoints()
-{
-    const QOpenGLContext *context = QOpenGLContext::currentContext();
-    return context && context->format().version() >= qMakePair(1, 4);
-}
-
-bool contextHasPointSprites()
-{
-    const QOpenGLContext *context = QOpenGLContext::currentContext();
-    return context
-        && (context->format().version() >= qMakePair(2, 0)
-            || context->hasExtension(QByteArrayLiteral("GL_ARB_point_sprite")));
-}
-
 } // namespace
 
-void ElectronSprites::create()
+DiscTexture::DiscTexture(const GlCapabilities &context)
 {
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -69,48 +52,19 @@ void ElectronSprites::create()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // Texels outside the disc leave the frame untouched.
     glAlphaFunc(GL_GREATER, 0.0f);
-
-    m_pointSprites = contextHasPointSprites();
-    if (m_pointSprites) {
+    if (context.pointSprites)
         glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-        GLfloat range[2] = {1.0f, 1.0f};
-        glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
-        m_largestPoint = range[1];
-    }
-    m_setPointParameter = nullptr;
-    if (contextHasSizedPoints()) {
+    if (context.sizedPoints) {
         m_setPointParameter = reinterpret_cast<void (*)(GLenum, const GLfloat *)>(
             QOpenGLContext::currentContext()->getProcAddress("glPointParameterfv"));
     }
-    setPixelDiameter(m_pixelDiameter);
 }
 
-void ElectronSprites::setPixelDiameter(float diameter)
-{
-    m_pixelDiameter = diameter;
-    // A viewport of no size gives no size, which glPointSize refuses; nothing shows then.
-    if (m_pointSprites && diameter > 0.0f && diameter <= m_largestPoint)
-        glPointSize(diameter);
-}
-
-void ElectronSprites::draw(const std::vector<Electron> &electrons, float radius,
-                           bool wantPointSprites)
-{
-    if (electrons.empty())
-        return;
-    if (wantPointSprites && m_pointSprites && m_pixelDiameter <= m_largestPoint) {
-        drawPoints(electrons);
-        return;
-    }
-    fillQuads(electrons, radius);
-    drawQuads(m_vertices, m_pixelDiameter);
-}
-
-void ElectronSprites::bindTexture(float pixelDiameter) const
+void DiscTexture::bind(float pixels) const
 {
     int level = 0;
     while (level + 1 < textureLevels
-           && float(textureSize >> (level + 1)) >= texelsPerPixel * pixelDiameter)
+           && float(textureSize >> (level + 1)) >= texelsPerPixel * pixels)
         ++level;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -119,7 +73,7 @@ void ElectronSprites::bindTexture(float pixelDiameter) const
     glEnableClientState(GL_VERTEX_ARRAY);
 }
 
-void ElectronSprites::releaseTexture() const
+void DiscTexture::release() const
 {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_ALPHA_TEST);
@@ -127,31 +81,43 @@ void ElectronSprites::releaseTexture() const
     glDisable(GL_TEXTURE_2D);
 }
 
-void ElectronSprites::drawPoints(const std::vector<Electron> &electrons)
+void DiscTexture::drawPoints(const std::vector<GLfloat> &vertices, float pixels) const
 {
-    m_vertices.resize(2 * electrons.size());
-    GLfloat *vertex = m_vertices.data();
-    for (const Electron &electron : electrons) {
-        *vertex++ = static_cast<GLfloat>(electron.x);
-        *vertex++ = static_cast<GLfloat>(electron.y);
-    }
-    bindTexture(m_pixelDiameter);
+    glPointSize(pixels);
+    bind(pixels);
     glEnable(GL_POINT_SPRITE);
-    glVertexPointer(2, GL_FLOAT, 0, m_vertices.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(electrons.size()));
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices.size() / 2));
     glDisable(GL_POINT_SPRITE);
-    releaseTexture();
+    release();
 }
 
-void ElectronSprites::fillQuads(const std::vector<Electron> &electrons, float radius)
+// A point's size is the point size over its distance from the eye, which the orthographic
+// projection takes from z alone: at point size 1, z is the reciprocal of the diameter.
+GLfloat *DiscTexture::putSizedPoint(GLfloat *point, double x, double y, GLfloat diameter)
 {
-    m_vertices.resize(8 * electrons.size());
-    GLfloat *vertex = m_vertices.data();
-    for (const Electron &electron : electrons)
-        vertex = putQuad(vertex, electron.x, electron.y, radius);
+    *point++ = static_cast<GLfloat>(x);
+    *point++ = static_cast<GLfloat>(y);
+    *point++ = 1.0f / diameter;
+    return point;
 }
 
-GLfloat *ElectronSprites::putQuad(GLfloat *corners, double x, double y, GLfloat radius)
+void DiscTexture::drawSizedPoints(const std::vector<GLfloat> &points, float largestPixels) const
+{
+    const GLfloat overSquaredDistance[3] = {0.0f, 0.0f, 1.0f};
+    const GLfloat constant[3] = {1.0f, 0.0f, 0.0f};
+    m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, overSquaredDistance);
+    glPointSize(1.0f);
+    bind(largestPixels);
+    glEnable(GL_POINT_SPRITE);
+    glVertexPointer(3, GL_FLOAT, 0, points.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
+    glDisable(GL_POINT_SPRITE);
+    release();
+    m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, constant);
+}
+
+GLfloat *DiscTexture::putQuad(GLfloat *corners, double x, double y, GLfloat radius)
 {
     const GLfloat left = static_cast<GLfloat>(x) - radius;
     const GLfloat right = static_cast<GLfloat>(x) + radius;
@@ -162,23 +128,23 @@ GLfloat *ElectronSprites::putQuad(GLfloat *corners, double x, double y, GLfloat 
     return corners;
 }
 
-void ElectronSprites::drawQuads(const std::vector<GLfloat> &corners, float largestPixelDiameter)
+void DiscTexture::drawQuads(const std::vector<GLfloat> &corners, float largestPixels)
 {
     const std::size_t quads = corners.size() / 8;
     if (quads == 0)
         return;
     fillTextureCoordinates(quads);
-    bindTexture(largestPixelDiameter);
+    bind(largestPixels);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, corners.data());
     glTexCoordPointer(2, GL_FLOAT, 0, m_textureCoordinates.data());
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * quads));
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    releaseTexture();
+    release();
 }
 
-// The same four corners for every quad; written only when there are more quads than before.
-void ElectronSprites::fillTextureCoordinates(std::size_t quads)
+// Written only when there are more quads than before.
+void DiscTexture::fillTextureCoordinates(std::size_t quads)
 {
     const std::size_t filled = m_textureCoordinates.size() / 8;
     if (quads <= filled)
@@ -189,32 +155,4 @@ void ElectronSprites::fillTextureCoordinates(std::size_t quads)
         for (GLfloat corner : {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f})
             *coordinate++ = corner;
     }
-}
-
-// A point's size is the point size over its distance from the eye, which the orthographic
-// projection takes from z alone: at point size 1, z is the reciprocal of the diameter.
-GLfloat *ElectronSprites::putSizedPoint(GLfloat *point, double x, double y, GLfloat diameter)
-{
-    *point++ = static_cast<GLfloat>(x);
-    *point++ = static_cast<GLfloat>(y);
-    *point++ = 1.0f / diameter;
-    return point;
-}
-
-void ElectronSprites::drawSizedPoints(const std::vector<GLfloat> &points, float largestPixelDiameter)
-{
-    if (points.empty() || !drawsSizedPointOf(largestPixelDiameter))
-        return;
-    const GLfloat overSquaredDistance[3] = {0.0f, 0.0f, 1.0f};
-    const GLfloat constant[3] = {1.0f, 0.0f, 0.0f};
-    m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, overSquaredDistance);
-    glPointSize(1.0f);
-    bindTexture(largestPixelDiameter);
-    glEnable(GL_POINT_SPRITE);
-    glVertexPointer(3, GL_FLOAT, 0, points.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
-    glDisable(GL_POINT_SPRITE);
-    releaseTexture();
-    m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, constant);
-    setPixelDiameter(m_pixelDiameter);
 }

@@ -1,4 +1,4 @@
-#include "ElectronSplat.h"
+#include "BoxSplat.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,7 +53,7 @@ int floorToInt(double value)
 
 } // namespace
 
-void ElectronSplat::setSize(int width, int height, double boxWidth, double boxHeight)
+void BoxSplat::setSize(int width, int height, double boxWidth, double boxHeight)
 {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
@@ -63,26 +63,26 @@ void ElectronSplat::setSize(int width, int height, double boxWidth, double boxHe
     allocateChanges();
 }
 
-void ElectronSplat::setWorkers(WorkerPool *workers)
+void BoxSplat::setWorkers(WorkerPool *workers)
 {
     m_workers = workers;
     allocateChanges();
 }
 
-void ElectronSplat::allocateChanges()
+void BoxSplat::allocateChanges()
 {
     const std::size_t parts = m_workers ? std::size_t(m_workers->partCount()) : 1;
     m_changes.assign(parts, std::vector<std::int16_t>(std::size_t(m_width + 1) * bandRows, 0));
 }
 
-const std::vector<std::uint8_t> &ElectronSplat::draw(const std::vector<Electron> &electrons,
+const std::vector<std::uint8_t> &BoxSplat::draw(const std::vector<Electron> &electrons,
                                                      double radius)
 {
     paint(electrons, radius, greyOfCount(), m_pixels.data(), m_width);
     return m_pixels;
 }
 
-const std::vector<std::uint32_t> &ElectronSplat::drawForWindow(
+const std::vector<std::uint32_t> &BoxSplat::drawForWindow(
     const std::vector<Electron> &electrons, double radius, const std::vector<Disc> &discs,
     std::uint32_t discColour)
 {
@@ -114,7 +114,7 @@ const std::vector<std::uint32_t> &ElectronSplat::drawForWindow(
 // are added up into their pixels. Bands are taken in turn by the workers, each with changes
 // of its own.
 template <typename Pixel>
-void ElectronSplat::paint(const std::vector<Electron> &electrons, double radius,
+void BoxSplat::paint(const std::vector<Electron> &electrons, double radius,
                           const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
                           std::ptrdiff_t rowStep)
 {
@@ -145,7 +145,7 @@ void ElectronSplat::paint(const std::vector<Electron> &electrons, double radius,
 }
 
 // A counting sort of the electrons into every band of rows that they cover.
-void ElectronSplat::sortIntoBands(const std::vector<Electron> &electrons, double radius)
+void BoxSplat::sortIntoBands(const std::vector<Electron> &electrons, double radius)
 {
     const int bands = (m_height + bandRows - 1) / bandRows;
     m_bandStarts.assign(std::size_t(bands) + 1, 0);
@@ -174,7 +174,7 @@ void ElectronSplat::sortIntoBands(const std::vector<Electron> &electrons, double
 // Most of a row is no electron's: eight pixels at a time where no count changes. The
 // changes are put back to zero on the way, ready for the next band.
 template <typename Pixel>
-void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
+void BoxSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bottomRow,
                                std::ptrdiff_t rowStep, int first, int past,
                                std::int16_t *changes) const
 {
@@ -206,13 +206,13 @@ void ElectronSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixe
     }
 }
 
-std::int16_t *ElectronSplat::changesOfRow(std::int16_t *changes, int bandRow) const
+std::int16_t *BoxSplat::changesOfRow(std::int16_t *changes, int bandRow) const
 {
     return changes + static_cast<std::size_t>(bandRow) * (m_width + 1);
 }
 
 // Pixel (i, j) has its centre at (i + 0.5, j + 0.5).
-ElectronSplat::Rows ElectronSplat::rowsOf(double y, double radius, int first, int past) const
+BoxSplat::Rows BoxSplat::rowsOf(double y, double radius, int first, int past) const
 {
     const double centreY = y * m_scaleY;
     const double radiusY = radius * m_scaleY;
@@ -221,7 +221,7 @@ ElectronSplat::Rows ElectronSplat::rowsOf(double y, double radius, int first, in
 }
 
 template <typename Span>
-void ElectronSplat::forEachSpan(double x, double y, double radius, int first, int past,
+void BoxSplat::forEachSpan(double x, double y, double radius, int first, int past,
                                 Span span) const
 {
     const double centreX = x * m_scaleX;

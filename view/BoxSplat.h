@@ -1,5 +1,5 @@
-#ifndef ELECTRONSPLAT_H
-#define ELECTRONSPLAT_H
+#ifndef BOXSPLAT_H
+#define BOXSPLAT_H
 
 #include <array>
 #include <cstddef>
@@ -19,7 +19,7 @@ class WorkerPool;
 // The grey picture's rows run from the bottom, as OpenGL's do; the window's picture has
 // them from the top, as a window's framebuffer keeps them. The buffers are kept between
 // pictures and reallocated only when the size changes.
-class ElectronSplat
+class BoxSplat
 {
 public:
     // The picture's size in pixels and the box's size in model units that it shows.
@@ -93,4 +93,4 @@ private:
     std::vector<std::uint32_t> m_bandEnds;
 };
 
-#endif // ELECTRONSPLAT_H
+#endif // BOXSPLAT_H

@@ -1,0 +1,25 @@
+#ifndef QUADCENTRES_H
+#define QUADCENTRES_H
+
+#include <qopengl.h>
+
+#include <vector>
+
+#include "DrawingWay.h"
+
+class DiscTexture;
+
+// Every centre a quad of the disc texture, all in one vertex array: OpenGL 1.1.
+class QuadCentres : public DrawingWay
+{
+public:
+    // The texture is not owned and outlives the way.
+    explicit QuadCentres(DiscTexture &texture) : m_texture(texture) {}
+    void draw(const GasFrame &frame) override;
+
+private:
+    DiscTexture &m_texture;
+    std::vector<GLfloat> m_corners;  // kept between frames
+};
+
+#endif // QUADCENTRES_H
