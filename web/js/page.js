@@ -8,6 +8,7 @@ import { PACES, NORMAL_PACE, paceRate, formatOneDecimal, formatRate } from './se
 
 const STEPS_PER_UNIT = 60;
 const NOTE_SECONDS = 8;
+const FRAME_MS = 1000 / 60;
 
 const $ = id => document.getElementById(id);
 
@@ -26,8 +27,7 @@ class Page {
         this.frameIsNew = false;
         this.generation = -1;
         this.followed = -1;
-        this.owedSteps = 0;
-        this.lastClock = null;
+        this.paceClock = null;
         this.reachedWindow = { start: null, steps: 0 };
         this.choices = null;
         this.state = { electrons: 0, grid: 0, spacing: 0 };
@@ -170,7 +170,7 @@ class Page {
 
     setPace(index) {
         this.paceIndex = index;
-        this.owedSteps = 0;
+        this.paceClock = null;
         this.reachedWindow = { start: null, steps: 0 };
         $('pace-reached').textContent = '';
         this.showControls();
@@ -178,8 +178,7 @@ class Page {
 
     setRunning(running) {
         this.running = running;
-        this.lastClock = null;
-        this.owedSteps = 0;
+        this.paceClock = null;
         this.reachedWindow = { start: null, steps: 0 };
         $('pace-reached').textContent = '';
         this.showControls();
@@ -232,12 +231,10 @@ class Page {
         stats.followed = frame.followed;
         $('time').textContent = 't = ' + formatOneDecimal(frame.time);
         $('mean').textContent = '⟨v⟩ = ' + formatOneDecimal(frame.meanSpeed);
+        this.requestSteps(performance.now());
     }
 
-    // One frame of the display: the newest picture of the gas, and the steps the pace owes
-    // since the last one asked of the kernel (one request at a time, never more than a few
-    // frames' worth: a machine that cannot keep the pace reaches a slower one, which the
-    // pace read-out then shows).
+    // One frame of the display: the newest picture of the gas.
     animate(now) {
         requestAnimationFrame(next => this.animate(next));
         if (this.frameIsNew) {
@@ -248,20 +245,38 @@ class Page {
             if (stats.firstFrameAt === null)
                 stats.firstFrameAt = performance.now();
         }
+        this.requestSteps(now);
+    }
+
+    // The steps the pace owes by the next frame of the display (and half a frame more, so
+    // that the jitter of the frames does not leave one without a step), asked of the kernel as soon as
+    // it has answered the request before, so that it steps while the page draws. Never more
+    // than a few frames' worth at once: a machine that cannot keep the pace drops the rest and
+    // reaches a slower one, which the pace read-out then shows.
+    requestSteps(now) {
         if (!this.running) {
-            this.lastClock = null;
+            this.paceClock = null;
             return;
         }
         const rate = paceRate(PACES[this.paceIndex]);
-        if (this.lastClock !== null)
-            this.owedSteps += (now - this.lastClock) / 1000 * STEPS_PER_UNIT * rate;
-        this.lastClock = now;
-        this.owedSteps = Math.min(this.owedSteps, Math.max(2, STEPS_PER_UNIT * rate / 15));
+        const stepsPerMs = STEPS_PER_UNIT * rate / 1000;
+        if (this.paceClock === null) {
+            this.paceClock = now;
+            this.stepsAsked = 0;
+        }
         this.showReachedPace(now, rate);
-        if (this.pending || this.owedSteps < 1)
+        if (this.pending)
             return;
-        const steps = Math.floor(this.owedSteps);
-        this.owedSteps -= steps;
+        let owed = (now + 1.5 * FRAME_MS - this.paceClock) * stepsPerMs - this.stepsAsked;
+        const most = Math.max(2, Math.ceil(4 * FRAME_MS * stepsPerMs));
+        if (owed > most) {
+            this.paceClock += (owed - most) / stepsPerMs;
+            owed = most;
+        }
+        if (owed < 1)
+            return;
+        const steps = Math.floor(owed);
+        this.stepsAsked += steps;
         this.pending = true;
         this.worker.postMessage({ t: 'advance', steps });
     }
