@@ -25,6 +25,10 @@ constexpr int MaxStepsPerUnit = 100000;
 constexpr double MaxTime = 86400.0;  // a day of model time
 constexpr double MaxMagnitude = 1e9;  // of any real number: its squares stay far from overflow
 constexpr double MostMarginsPerTick = 1000.0;
+// Far above the screen's tolerance of 1e-6, and no wider than a tenth of the smallest radius
+// the page offers.
+constexpr double LeastMargin = 0.001;
+constexpr double MostMargin = 1.0;
 
 QString quoted(const QString &text)
 {
@@ -43,7 +47,8 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const SimulationParams page = PageSettings::startUpRecord();
-    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ", PageSettings::Grid{page.ionColumns, page.ionRows}.text(),
+    addOption({"grid"}, "СТОЛБЦЫxСТРОКИ",
+              QString::fromStdString(PageSettings::Grid{page.ionColumns, page.ionRows}.text()),
               "решётка силовых центров, от 1x1 до 1000x1000");
     addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + 0.1)");
     addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");
@@ -55,6 +60,9 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"phases"}, "shuffled|equal", page.phaseMode == 1 ? "shuffled" : "equal",
               "фазы центров: вразброс по кругу или все 0");
     addOption({"kick"}, "amplitude|wall", "amplitude", "толчок центра: A cos θ (страница) или 2Aω cos θ (упругая стенка)");
+    addOption({"margin"}, "M", number(ElectronStep::ContactMargin),
+              QStringLiteral("на сколько удар отодвигает электрон от поверхности центра, от %1 до %2")
+                  .arg(number(LeastMargin), number(MostMargin)));
     addOption({"seed"}, "N", QString(), "независимый повтор, генератор от N (0…4294967295)", "как на странице");
     addOption({"time"}, "T", "100", QStringLiteral("единиц модельного времени счёта, не больше %1").arg(MaxTime));
     addOption({"steps-per-unit"}, "S", QString::number(BatchRun::pageStepsPerUnit()),
@@ -288,14 +296,20 @@ bool BatchCommandLine::readLengths()
     if (params.ionAmplitude < 0.0 || params.ionAmplitude > params.ionRadius)
         return fail("amplitude", QStringLiteral("число от 0 до радиуса (%1)").arg(number(params.ionRadius)),
                     m_parser.value("amplitude"));
+    const QString margins = QStringLiteral("число от %1 до %2").arg(number(LeastMargin), number(MostMargin));
+    double &margin = m_options.contactMargin;
+    if (!readNumber("margin", &margin, margins))
+        return false;
+    if (!(margin >= LeastMargin && margin <= MostMargin))
+        return fail("margin", margins, m_parser.value("margin"));
     if (!readNumber("spacing", &params.ionDistance))
         return false;
-    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + ElectronStep::ContactMargin);
+    const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + margin);
     if (!(params.ionDistance > touching))
         return fail("spacing",
-                    QStringLiteral("число больше 2 × (радиус + амплитуда + 0.1) = %1, иначе соседние диски "
-                                   "с зазором 0.1 касаются")
-                        .arg(number(touching)),
+                    QStringLiteral("число больше 2 × (радиус + амплитуда + %2) = %1, иначе соседние диски "
+                                   "с зазором %2 касаются")
+                        .arg(number(touching), number(margin)),
                     m_parser.value("spacing"));
     if (!readNumber("frequency", &params.ionFrequency))
         return false;
@@ -303,12 +317,13 @@ bool BatchCommandLine::readLengths()
     // again after every one; the model's tick allows a thousand.
     const double step = 1.0 / m_options.stepsPerUnit;
     const QString perStep = QStringLiteral("за шаг 1/%1").arg(m_options.stepsPerUnit);
-    const double fastestSurface = MostMarginsPerTick * ElectronStep::ContactMargin / step;
+    const double fastestSurface = MostMarginsPerTick * margin / step;
     if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
         return fail("frequency",
                     QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
-                                   "проходит %2 не больше %3 зазоров 0.1")
-                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick)),
+                                   "проходит %2 не больше %3 зазоров %4")
+                        .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick),
+                             number(margin)),
                     m_parser.value("frequency"));
     if (!readNumber("speed", &params.electronSpeed))
         return false;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "ElectronStep.h"
 #include "KickRule.h"
 #include "SimulationParams.h"
 
@@ -12,6 +13,8 @@ struct BatchOptions
 {
     SimulationParams params;        // the record of the run
     KickRule kick;                  // what a scattering adds
+    double contactMargin = ElectronStep::ContactMargin;  // how far outside the surface a scattering
+                                                         // leaves the electron
     std::optional<quint32> seed;    // the generator's seed; none for the page's sequence
     double time;                    // model time to run
     double every;                   // model time between samples

@@ -30,13 +30,14 @@ BatchRun::BatchRun(const BatchOptions &options)
         m_simulation.reseed(*options.seed);
         m_simulation.setParams(options.params);
     } else {
-        const QVector<SimulationParams> records = PageSettings::startUpRecords();
-        for (int i = 1; i < records.size(); ++i)
+        const std::vector<SimulationParams> records = PageSettings::startUpRecords();
+        for (size_t i = 1; i < records.size(); ++i)
             m_simulation.setParams(records[i]);
-        if (!sameRecord(options.params, records.constLast()))
+        if (!sameRecord(options.params, records.back()))
             m_simulation.setParams(options.params);
     }
     m_simulation.setKickRule(options.kick);
+    m_simulation.setContactMargin(options.contactMargin);
     m_simulation.setThreadCount(options.threads);
 }
 

@@ -14,7 +14,8 @@ SimulationParams pageParams(int columns, int rows, double ionDistance)
     return ::pageParams(columns, rows, ionDistance, ElectronCount);
 }
 
-// One timer tick of the page; args: columns, rows, ionDistance in tenths.
+// One timer tick of the page; args: columns, rows, ionDistance in tenths, and 1 to screen
+// electrons four at a time where the processor allows it, 0 one by one.
 void advanceStep(benchmark::State &state)
 {
     const auto columns = int(state.range(0));
@@ -22,6 +23,7 @@ void advanceStep(benchmark::State &state)
     const double ionDistance = double(state.range(2)) / 10.0;
     const SimulationParams params = pageParams(columns, rows, ionDistance);
     Simulation simulation(params, nullptr);
+    simulation.setVectorScreen(state.range(3) != 0);
     int64_t ticks = 0;
     for (auto _ : state) {
         // The speeds spread and grow as the gas runs, and faster electrons cross more
@@ -48,6 +50,7 @@ void advanceFirstTicks(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Simulation simulation(params, nullptr);
+        simulation.setVectorScreen(state.range(3) != 0);
         state.ResumeTiming();
         for (int64_t tick = 0; tick < TicksPerRun; ++tick)
             simulation.advance(Tick);
@@ -56,12 +59,14 @@ void advanceFirstTicks(benchmark::State &state)
 }
 
 // One tick late in a run, steps 6000 to 6600 (model time 100 to 110), where the speeds have
-// spread and grown and many electrons meet two events or more in one tick; args as above.
+// spread and grown and many electrons meet two events or more in one tick; args as
+// advanceStep's.
 void advanceStepLate(benchmark::State &state)
 {
     constexpr int64_t FirstStep = 6000;
     const SimulationParams params = pageParams(int(state.range(0)), int(state.range(1)), double(state.range(2)) / 10.0);
     Simulation simulation(params, nullptr);
+    simulation.setVectorScreen(state.range(3) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         simulation.setParams(params);
@@ -113,14 +118,32 @@ void setUp(benchmark::State &state)
     }
 }
 
-// The page's grids at its smallest and largest spacing.
+// The page's grids at its smallest and largest spacing, and the start-up grid and spacing;
+// each with the screen four electrons at a time and one by one.
 void pageGrids(benchmark::internal::Benchmark *benchmark)
 {
     const SimulationParams page = PageSettings::startUpRecord();
-    benchmark->ArgNames({"columns", "rows", "distance_x10"});
+    benchmark->ArgNames({"columns", "rows", "distance_x10", "vector"});
     for (const PageSettings::Grid &grid : PageSettings::grids()) {
-        for (const int slider : {0, PageSettings::SpacingSteps})
-            benchmark->Args({grid.columns, grid.rows, std::llround(10.0 * PageSettings::spacingAt(slider, page))});
+        for (const int slider : {0, PageSettings::SpacingSteps}) {
+            for (const int vector : {1, 0})
+                benchmark->Args({grid.columns, grid.rows, std::llround(10.0 * PageSettings::spacingAt(slider, page)),
+                                 vector});
+        }
+    }
+    for (const int vector : {1, 0})
+        benchmark->Args({page.ionColumns, page.ionRows, std::llround(10.0 * page.ionDistance), vector});
+}
+
+// The start-up grid at the smallest, the start-up and the largest spacing, both ways.
+void screenWays(benchmark::internal::Benchmark *benchmark)
+{
+    const SimulationParams page = PageSettings::startUpRecord();
+    benchmark->ArgNames({"columns", "rows", "distance_x10", "vector"});
+    for (const double spacing : {PageSettings::spacingAt(0, page), page.ionDistance,
+                                 PageSettings::spacingAt(PageSettings::SpacingSteps, page)}) {
+        for (const int vector : {1, 0})
+            benchmark->Args({page.ionColumns, page.ionRows, std::llround(10.0 * spacing), vector});
     }
 }
 
@@ -129,8 +152,7 @@ void pageGrids(benchmark::internal::Benchmark *benchmark)
 BENCHMARK(advanceStep)->Apply(pageGrids)->Unit(benchmark::kMicrosecond);
 BENCHMARK(advanceFirstTicks)->Apply(pageGrids)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceStepLate)
-    ->ArgNames({"columns", "rows", "distance_x10"})
-    ->Args({12, 10, 345})
+    ->Apply(screenWays)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceManyElectrons)

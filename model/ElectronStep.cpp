@@ -2,7 +2,6 @@
 
 #include "PulsatingRadius.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +11,12 @@ namespace {
 constexpr double ReflectionFactor = -2.0;
 
 } // namespace
+
+#if defined(__GNUC__)
+#define LORENTZ_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define LORENTZ_ALWAYS_INLINE inline
+#endif
 
 void ElectronStep::setUp(const SimulationParams &params, double width, double height,
                          const Wall (&walls)[4], const std::vector<Ion> &ions)
@@ -24,6 +29,9 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
                       size_t(params.ionColumns)};
     m_centres.setUp(params, ions);
     m_screen.setUp(params, walls, ions.size());
+    if (m_screen.applies() && VectorScreen::offered())
+        m_vectorScreen.setUp(params, walls, width, height);
+    setVectorScreen(m_vectorScreenWanted);
     setKickRule(m_kickRule);
 }
 
@@ -31,6 +39,12 @@ void ElectronStep::setKickRule(KickRule rule)
 {
     m_kickRule = rule;
     m_kickScale = kickScale(m_params, rule);
+}
+
+void ElectronStep::setVectorScreen(bool on)
+{
+    m_vectorScreenWanted = on;
+    m_screensInLanes = on && m_screen.applies() && VectorScreen::offered();
 }
 
 void ElectronStep::begin(double t0, double dt, int steps)
@@ -43,10 +57,36 @@ void ElectronStep::advanceElectrons(Electron *first, Electron *last, EventCounts
 {
     EventCounts local;
     for (const CentreTerms::Step &step : m_centres.steps()) {
-        for (Electron *e = first; e != last; ++e)
-            advance(*e, step, local);
+        if (m_screensInLanes) {
+            advanceScreenedInLanes(first, last, step, local);
+        } else {
+            for (Electron *e = first; e != last; ++e)
+                advance(*e, step, local);
+        }
     }
     counts += local;
+}
+
+// The electrons the vector screen clears have flown already; those it found may meet an
+// event go to the search, the undecided ones through the scalar screen first.
+void ElectronStep::advanceScreenedInLanes(Electron *first, Electron *last, const CentreTerms::Step &step,
+                                          EventCounts &counts) const
+{
+    std::uint32_t rest[VectorScreen::BlockSize + 3];
+    for (Electron *block = first; block != last;) {
+        const size_t count = std::min(size_t(last - block), VectorScreen::BlockSize);
+        const size_t left = m_vectorScreen.flyCleared(block, count, step, rest);
+        for (size_t k = 0; k < left; ++k) {
+            Electron &e = block[rest[k] & ~VectorScreen::MayMeetEvent];
+            if (rest[k] & VectorScreen::MayMeetEvent) {
+                followEvents(e, step, counts);
+                keepInsideBox(e, counts);
+            } else {
+                advance(e, step, counts);
+            }
+        }
+        block += count;
+    }
 }
 
 void ElectronStep::advanceElectron(Electron &electron, EventCounts &counts) const
@@ -67,7 +107,7 @@ Collision ElectronStep::findEvent(const Electron &electron) const
 
 // Most electrons are cleared by the screen and just fly. Where the compiler made this a call
 // per electron, the step took 14 % more instructions; so it is always inlined.
-Q_ALWAYS_INLINE void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
+LORENTZ_ALWAYS_INLINE void ElectronStep::advance(Electron &e, const CentreTerms::Step &step, EventCounts &counts) const
 {
     if (m_screen.applies() && !m_screen.mayMeetEvent(e, step)) {
         e.x = e.x + e.vx * step.interval.dt;
@@ -149,7 +189,7 @@ void ElectronStep::endCutChain(Electron &e, const Interval &rest, EventCounts &c
     const double distance = std::sqrt(dx * dx + dy * dy);
     if (distance > radius)
         return;
-    const double contact = radius + ContactMargin;
+    const double contact = radius + m_contactMargin;
     e.x = distance > 0.0 ? centre.x + dx * contact / distance : centre.x + contact;
     e.y = distance > 0.0 ? centre.y + dy * contact / distance : centre.y;
 }
@@ -242,7 +282,7 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
     const double gy = qy - centre.y;
     const double theta = pulsationAngle(m_params, centre.phase, s + interval.t0);
     const double radius = radiusAtAngle(m_params, theta);
-    const double rho = radius + ContactMargin;
+    const double rho = radius + m_contactMargin;
     const double g = squareRoot(gx * gx + gy * gy);
     const double hx = centre.x + gx * rho / g;
     const double hy = centre.y + gy * rho / g;

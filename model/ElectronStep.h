@@ -13,6 +13,7 @@
 #include "KickRule.h"
 #include "SimulationParams.h"
 #include "StepGeometry.h"
+#include "VectorScreen.h"
 #include "Wall.h"
 
 // One time step of the gas for given electrons: each flies in a straight line until its first
@@ -34,13 +35,19 @@ public:
     // Far above what any gas the programs accept meets in one step within a day of model
     // time; a guard against a flight that never ends.
     static constexpr int EventLimitPerStep = 1 << 24;
-    // A scattered electron is put this far outside the surface of the centre.
+    // A scattered electron is put this far outside the surface of the centre, unless changed.
     static constexpr double ContactMargin = 0.1;
 
     void setUp(const SimulationParams &params, double width, double height, const Wall (&walls)[4],
                const std::vector<Ion> &ions);
     // The kick of a scattering, KickRule::Amplitude until changed; kept over setUp().
     void setKickRule(KickRule rule);
+    // The distance outside the surface at which a scattering leaves the electron,
+    // ContactMargin until changed; kept over setUp().
+    void setContactMargin(double margin) { m_contactMargin = margin; }
+    // Whether electrons are screened four at a time where VectorScreen is offered; at first
+    // VectorScreen::chosen(); kept over setUp(). The results are the same bit for bit.
+    void setVectorScreen(bool on);
     // Prepares the step from model time t0 over the interval dt.
     void begin(double t0, double dt) { begin(t0, dt, 1); }
     // Prepares steps (>= 1) of dt each, the first from t0 and each next from the time the one
@@ -71,6 +78,9 @@ public:
 
 private:
     void advance(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
+    // The electrons over one step, screened four at a time, the ones not cleared then one by one.
+    void advanceScreenedInLanes(Electron *first, Electron *last, const CentreTerms::Step &step,
+                                EventCounts &counts) const;
     void followEvents(Electron &electron, const CentreTerms::Step &step, EventCounts &counts) const;
     void followRest(Electron &electron, Interval rest, Collision last, EventCounts &counts) const;
     // The end of a chain cut at the limit: the rest flown, then the electron folded into the
@@ -99,8 +109,12 @@ private:
     CellGrid m_grid;
     CentreTerms m_centres;
     EventScreen m_screen;
+    VectorScreen m_vectorScreen;
+    bool m_vectorScreenWanted = VectorScreen::chosen();
+    bool m_screensInLanes = false;  // the screen applies and the vector screen is wanted and offered
     KickRule m_kickRule = KickRule::Amplitude;
     double m_kickScale = 0.0;  // the kick along the normal is this times cos(theta)
+    double m_contactMargin = ContactMargin;
 };
 
 #endif // ELECTRONSTEP_H

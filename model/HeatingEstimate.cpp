@@ -1,5 +1,6 @@
 #include "HeatingEstimate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,13 @@ HeatingEstimate::HeatingEstimate(const SimulationParams &params, KickRule rule)
     m_gainPerCollision = kappa * (surfaceSpeed + kappa / 2.0);
     m_rmsRate = m_gainPerCollision / (2.0 * m_freePath);
     m_meanRate = kappa * (surfaceSpeed + kappa / 6.0) / (2.0 * m_freePath);
+    m_variancePerPath = kappa * kappa / (3.0 * m_freePath);
+    m_gammaShape = kappa > 0.0 ? 3.0 * surfaceSpeed / kappa + 0.5 : HUGE_VAL;
+    const double cell = params.ionDistance * params.ionDistance;
+    const double smallest = std::max(r0 - a, 0.0);
+    const double freeAreaSwing = (cell - Pi * smallest * smallest) / (cell - Pi * (r0 + a) * (r0 + a));
+    m_applies = params.phaseMode == 1 && freeAreaSwing < MostFreeAreaSwing
+        && params.electronSpeed >= LeastStartOverSurface * std::fabs(surfaceSpeed);
 }
 
 double HeatingEstimate::meanSpeedAt(double t) const
@@ -30,4 +38,9 @@ double HeatingEstimate::meanSpeedAt(double t) const
 double HeatingEstimate::rmsSpeedAt(double t) const
 {
     return std::sqrt(m_startSpeed * m_startSpeed + 2.0 * m_rmsRate * (m_startSpeed * t + m_meanRate * t * t / 2.0));
+}
+
+double HeatingEstimate::varianceAt(double t) const
+{
+    return m_variancePerPath * (m_startSpeed * t + m_meanRate * t * t / 2.0);
 }

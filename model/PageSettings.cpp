@@ -1,8 +1,20 @@
 #include "PageSettings.h"
 
-QString PageSettings::Grid::text() const
+namespace {
+
+// The choice at the index, the start-up choice where the index lies outside the list.
+template <typename Choice>
+Choice choiceAt(const std::vector<Choice> &choices, int index, int startIndex)
 {
-    return QStringLiteral("%1x%2").arg(columns).arg(rows);
+    const bool inList = index >= 0 && size_t(index) < choices.size();
+    return choices[size_t(inList ? index : startIndex)];
+}
+
+} // namespace
+
+std::string PageSettings::Grid::text() const
+{
+    return std::to_string(columns) + "x" + std::to_string(rows);
 }
 
 SimulationParams PageSettings::firstRecord()
@@ -10,26 +22,26 @@ SimulationParams PageSettings::firstRecord()
     return SimulationParams{50.0, 10, 10, 10.0, 5.0, 3.0, 1, 100.0, 500};
 }
 
-const QVector<uint32_t> &PageSettings::electronCounts()
+const std::vector<uint32_t> &PageSettings::electronCounts()
 {
-    static const QVector<uint32_t> counts{10, 100, 1000, 10000};
+    static const std::vector<uint32_t> counts{10, 100, 1000, 10000};
     return counts;
 }
 
-const QVector<PageSettings::Grid> &PageSettings::grids()
+const std::vector<PageSettings::Grid> &PageSettings::grids()
 {
-    static const QVector<Grid> grids{{6, 5}, {12, 10}, {24, 20}};
+    static const std::vector<Grid> grids{{6, 5}, {12, 10}, {24, 20}};
     return grids;
 }
 
 uint32_t PageSettings::electronCountAt(int index)
 {
-    return electronCounts().value(index, electronCounts()[StartElectronCount]);
+    return choiceAt(electronCounts(), index, StartElectronCount);
 }
 
 PageSettings::Grid PageSettings::gridAt(int index)
 {
-    return grids().value(index, grids()[StartGrid]);
+    return choiceAt(grids(), index, StartGrid);
 }
 
 double PageSettings::spacingAt(int value, const SimulationParams &params)
@@ -37,17 +49,17 @@ double PageSettings::spacingAt(int value, const SimulationParams &params)
     return (double(value) + 2.3) * (params.ionRadius + params.ionAmplitude);
 }
 
-QVector<SimulationParams> PageSettings::startUpRecords()
+std::vector<SimulationParams> PageSettings::startUpRecords()
 {
     SimulationParams params = firstRecord();
-    QVector<SimulationParams> records{params};
+    std::vector<SimulationParams> records{params};
     params.electronCount = electronCountAt(StartElectronCount);
-    records.append(params);
+    records.push_back(params);
     const Grid grid = gridAt(StartGrid);
     params.ionColumns = grid.columns;
     params.ionRows = grid.rows;
-    records.append(params);
+    records.push_back(params);
     params.ionDistance = spacingAt(StartSpacing, params);
-    records.append(params);
+    records.push_back(params);
     return records;
 }

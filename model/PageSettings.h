@@ -1,9 +1,9 @@
 #ifndef PAGESETTINGS_H
 #define PAGESETTINGS_H
 
-#include <QString>
-#include <QVector>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "SimulationParams.h"
 
@@ -19,7 +19,7 @@ public:
         int32_t rows;
 
         // As the page lists it: "12x10".
-        QString text() const;
+        std::string text() const;
     };
 
     // The record before the controls are set: 500 electrons among 10 x 10 centres at
@@ -28,8 +28,8 @@ public:
 
     // The choices of the electrons' list, of the grids' list and of the spacing slider
     // (0 to SpacingSteps), and the start-up index or value of each.
-    static const QVector<uint32_t> &electronCounts();
-    static const QVector<Grid> &grids();
+    static const std::vector<uint32_t> &electronCounts();
+    static const std::vector<Grid> &grids();
     static constexpr int SpacingSteps = 4;
     static constexpr int StartElectronCount = 2;  // 1000
     static constexpr int StartGrid = 1;           // 12 x 10
@@ -46,9 +46,9 @@ public:
     // then one for each control set to its start-up choice. The model draws from one
     // generator for all of them, so only the same sequence of set-ups gives the page's
     // electrons.
-    static QVector<SimulationParams> startUpRecords();
+    static std::vector<SimulationParams> startUpRecords();
     // The record the page runs with at the end of its start-up.
-    static SimulationParams startUpRecord() { return startUpRecords().constLast(); }
+    static SimulationParams startUpRecord() { return startUpRecords().back(); }
 };
 
 #endif // PAGESETTINGS_H

@@ -20,6 +20,7 @@
 #include "PlotFonts.h"
 #include "PointLogSeries.h"
 #include "SampleRow.h"
+#include "TheoryLegend.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachMeanCurve();
     attachEstimateCurves();
     attachFollowedCurve();
+    attachTheoryLegend();
     resetScales();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
@@ -58,12 +60,14 @@ void SpeedDistributionPlot::append(const SampleRow &row)
 {
     meanSeries->append(QPointF(row.time, row.mean));
     rangeSeries->append(QwtIntervalSample(row.time, row.lowest, row.highest));
+    rmsSeries->append(QPointF(row.time, row.rms));
 }
 
 void SpeedDistributionPlot::clear()
 {
     meanSeries->clear();
     rangeSeries->clear();
+    rmsSeries->clear();
     followedSeries->clear();
 }
 
@@ -148,13 +152,24 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
 }
 
+// Each estimate in a dark shade of its measured partner's colour, thinner and broken, drawn
+// over it: where the two agree, the dark dashes show inside the measured line.
 void SpeedDistributionPlot::attachEstimateCurves()
 {
     meanEstimateCurve = new QwtPlotCurve(tr("mean estimate"));
-    meanEstimateCurve->setPen(makePen(QColor(0, 110, 0), 2, Qt::DashLine));
+    meanEstimateCurve->setPen(makePen(QColor(0, 80, 0), 2, Qt::DashLine));
+    rmsSeries = new PointLogSeries;
+    rmsCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("rms"));
+    rmsCurve->setData(rmsSeries);
+    rmsCurve->setPen(makePen(QColor(230, 90, 90), 3));
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
-    rmsEstimateCurve->setPen(makePen(QColor(190, 60, 0), 2, Qt::DotLine));
-    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsEstimateCurve}) {
+    rmsEstimateCurve->setPen(makePen(QColor(130, 0, 0), 2, Qt::DotLine));
+    outOfRangeNote = new QwtPlotCurve(tr("out of range"));
+    outOfRangeNote->setPen(QPen(Qt::NoPen));
+    outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
+    for (QwtPlotCurve *curve : {meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote}) {
         curve->setRenderHint(QwtPlotItem::RenderAntialiased);
         curve->setVisible(false);
         curve->attach(this);
@@ -164,17 +179,49 @@ void SpeedDistributionPlot::attachEstimateCurves()
     connect(m_theoryAction, &QAction::toggled, this, &SpeedDistributionPlot::showTheory);
 }
 
+void SpeedDistributionPlot::attachTheoryLegend()
+{
+    theoryLegend = new TheoryLegend;
+    theoryLegend->setFont(axisFont(xBottom));
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendIconSize(QSize(30, 10));
+    theoryLegend->name(meanCurve, tr("средняя скорость"));
+    theoryLegend->name(meanEstimateCurve, tr("оценка средней"));
+    theoryLegend->name(rmsCurve, tr("среднеквадратичная"));
+    theoryLegend->name(rmsEstimateCurve, tr("оценка среднеквадратичной"));
+    theoryLegend->name(outOfRangeNote, tr("оценка вне области применимости"));
+    theoryLegend->setVisible(false);
+    theoryLegend->attach(this);
+}
+
 void SpeedDistributionPlot::setEstimate(const HeatingEstimate &estimate)
 {
     meanEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.meanSpeedAt(t); }));
     rmsEstimateCurve->setData(new EstimateCurveData([estimate](double t) { return estimate.rmsSpeedAt(t); }));
+    m_estimateApplies = estimate.applies();
+    showTheoryItems(m_theoryAction->isChecked());
+}
+
+QStringList SpeedDistributionPlot::legendNames() const
+{
+    return theoryLegend->isVisible() ? theoryLegend->shownNames() : QStringList();
 }
 
 void SpeedDistributionPlot::showTheory(bool shown)
 {
-    meanEstimateCurve->setVisible(shown);
-    rmsEstimateCurve->setVisible(shown);
+    showTheoryItems(shown);
     replot();
+}
+
+// Outside the estimates' range their lines give way to the legend's note.
+void SpeedDistributionPlot::showTheoryItems(bool shown)
+{
+    rmsCurve->setVisible(shown);
+    meanEstimateCurve->setVisible(shown && m_estimateApplies);
+    rmsEstimateCurve->setVisible(shown && m_estimateApplies);
+    outOfRangeNote->setVisible(shown && !m_estimateApplies);
+    theoryLegend->setVisible(shown);
+    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::attachFollowedCurve()

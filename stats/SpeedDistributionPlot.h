@@ -16,8 +16,12 @@ struct SampleRow;
 // start view (time 0 to 100, speed 0 to 300) grows to keep every sample in view, the time
 // axis in whole round steps (200, 300, ..., 1000, 2000, ...), the speed axis in hundreds.
 // The left button pans and the wheel zooms, which stops following; a double click brings
-// back the start view and following. On request it also shows the theory's estimates for
-// the record: the mean speed as a dashed line, the rms speed as a dotted one.
+// back the start view and following. On request it also shows the measured root mean square
+// speed and the theory's estimates for the record, each a dark broken line over its measured
+// partner (the mean's dashed, the rms speed's dotted), with a small legend that names the
+// four lines; for a record outside the estimates' range the legend says so in their place.
+class TheoryLegend;
+
 class SpeedDistributionPlot : public QwtPlot
 {
     Q_OBJECT
@@ -52,6 +56,8 @@ public:
     // The checkable action "Показать оценку теории", off at the start; toggling it shows or
     // hides the estimates and replots. Owned by the plot.
     QAction *theoryAction() const { return m_theoryAction; }
+    // What the legend lists while the theory is shown, in its order; nothing while it is not.
+    QStringList legendNames() const;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -62,7 +68,9 @@ private:
     void attachRangeCurve();
     void attachMeanCurve();
     void attachEstimateCurves();
+    void attachTheoryLegend();
     void showTheory(bool shown);
+    void showTheoryItems(bool shown);
     void attachFollowedCurve();
     void enableNavigation();
     void stopFollowingRun();
@@ -72,7 +80,12 @@ private:
     PointLogSeries *meanSeries = nullptr;
     IntervalLogSeries *rangeSeries = nullptr;
     QwtPlotCurve *meanEstimateCurve = nullptr;
+    QwtPlotCurve *rmsCurve = nullptr;
+    PointLogSeries *rmsSeries = nullptr;
     QwtPlotCurve *rmsEstimateCurve = nullptr;
+    QwtPlotCurve *outOfRangeNote = nullptr;  // no line: its legend entry only
+    TheoryLegend *theoryLegend = nullptr;
+    bool m_estimateApplies = true;
     QAction *m_theoryAction = nullptr;
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;

@@ -116,6 +116,7 @@ private slots:
     void threadsGiveTheSameFiles_data();
     void threadsGiveTheSameFiles();
     void threadsReachTheModel();
+    void contactMarginChangesOnlyWhatItIsAskedTo();
     void plotPicture_data();
     void plotPicture();
     void theoryOnThePicture();
@@ -216,6 +217,11 @@ void TestBatchCommand::badInputTouchesNothing_data()
     QTest::newRow("no steps per unit") << QStringList{"--steps-per-unit", "0"} << "--steps-per-unit";
     QTest::newRow("steps per unit not whole") << QStringList{"--steps-per-unit", "60.5"} << "--steps-per-unit";
     QTest::newRow("unknown kick") << QStringList{"--kick", "elastic"} << "--kick";
+    QTest::newRow("no contact margin") << QStringList{"--margin", "0"} << "--margin";
+    QTest::newRow("contact margin below 0.001") << QStringList{"--margin", "0.00099"} << "--margin";
+    QTest::newRow("contact margin above 1") << QStringList{"--margin", "1.5"} << "--margin";
+    QTest::newRow("discs touch with wider contact margins")
+        << QStringList{"--margin", "0.5", "--spacing", "31"} << "--spacing";
     QTest::newRow("theory without a picture") << QStringList{"--theory"} << "--theory";
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
     QTest::newRow("unknown short option") << QStringList{"-x"} << "-x";
@@ -436,6 +442,8 @@ void TestBatchCommand::inputAtTheBoundsRuns_data()
     QTest::newRow("amplitude equal to the radius") << QStringList{"--radius", "4", "--amplitude", "4"};
     QTest::newRow("a tick's flight as long as the box") << QStringList{"--speed", "38700"};
     QTest::newRow("the fastest surface") << QStringList{"--frequency", "1200"};
+    QTest::newRow("the narrowest contact margin") << QStringList{"--margin", "0.001"};
+    QTest::newRow("the widest contact margin") << QStringList{"--margin", "1", "--spacing", "32.1"};
     QTest::newRow("one electron") << QStringList{"--electrons", "1"};
     QTest::newRow("a day") << QStringList{"--grid", "1x1", "--electrons", "1", "--time", "86400", "--every", "86400"};
     QTest::newRow("the shortest run") << QStringList{"--time", "1e-9", "--every", "1e-9"};
@@ -584,6 +592,18 @@ void TestBatchCommand::threadsReachTheModel()
     QCOMPARE(tasksOfRun(folder->path(), tasksetOn(1), {}), oneThread);
     if (availableCpus() >= 2)
         QCOMPARE(tasksOfRun(folder->path(), tasksetOn(2), {}), oneThread + 1);
+}
+
+// The default margin is the page's, bit for bit; another one changes the run.
+void TestBatchCommand::contactMarginChangesOnlyWhatItIsAskedTo()
+{
+    const QStringList record{"--electrons", "500", "--time", "10", "--spacing", "34.5", "--output", "s.csv"};
+    QCOMPARE(run(record), 0);
+    const QByteArray samples = contentsOf("s.csv");
+    QCOMPARE(run(record + QStringList{"--margin", "0.1"}), 0);
+    QCOMPARE(contentsOf("s.csv"), samples);
+    QCOMPARE(run(record + QStringList{"--margin", "0.01"}), 0);
+    QVERIFY(contentsOf("s.csv") != samples);
 }
 
 void TestBatchCommand::plotPicture_data()

@@ -9,6 +9,7 @@
 #include "CentreTerms.h"
 #include "ElectronStep.h"
 #include "EventScreen.h"
+#include "VectorScreen.h"
 
 namespace {
 
@@ -271,6 +272,8 @@ private slots:
 
     void screenClearsOnlyWhatTheSearchFindsEmpty_data();
     void screenClearsOnlyWhatTheSearchFindsEmpty();
+    void vectorScreenDecidesAsTheScreen_data();
+    void vectorScreenDecidesAsTheScreen();
 };
 
 void TestElectronStep::freeFlightIsExact_data()
@@ -848,6 +851,90 @@ void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty()
     // A screen that cleared nothing would keep the rule too.
     QVERIFY2(cleared > Electrons / 8, qPrintable(QString::number(cleared)));
     QVERIFY2(restsCleared > rests / 8, qPrintable(QString::number(restsCleared) + " of " + QString::number(rests)));
+}
+
+void TestElectronStep::vectorScreenDecidesAsTheScreen_data()
+{
+    screenClearsOnlyWhatTheSearchFindsEmpty_data();
+}
+
+// Electrons drawn at random, and the awkward ones: on the bounds of cells and on the sides,
+// at rest, outside the box, not numbers. Each that the vector screen clears, the screen clears
+// too and it ends where the scalar step puts it, bit for bit; each it finds may meet an event, the screen finds may
+// too; the rest are left to the scalar step, in order.
+void TestElectronStep::vectorScreenDecidesAsTheScreen()
+{
+    if (!VectorScreen::offered())
+        QSKIP("the processor has no vector screen");
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, spacing);
+    QFETCH(double, dt);
+    QFETCH(double, fastest);
+    World world(columns, rows, spacing, 10.0, 5.0, 3.0);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double(k) / double(world.ions.size());
+    const double t0 = 0.45;
+    CentreTerms centres;
+    centres.setUp(world.params, world.ions);
+    centres.plan(t0, dt, 1);
+    centres.prepare(0, centres.count());
+    const CentreTerms::Step &step = centres.steps().front();
+    EventScreen screen;
+    screen.setUp(world.params, world.walls, world.ions.size());
+    VectorScreen lanes;
+    lanes.setUp(world.params, world.walls, world.width, world.height);
+    ElectronStep &scalar = world.prepare(t0, dt);
+    scalar.setVectorScreen(false);
+
+    std::mt19937_64 random(271828);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double awkwardPlaces[] = {0.0, spacing, std::nextafter(spacing, 0.0), 2.0 * spacing, world.width,
+                                    world.width + 1.0, -1.0, NAN};
+    const double awkwardVelocities[] = {0.0, -0.0, fastest, -fastest, spacing / dt, HUGE_VAL, NAN};
+    std::vector<Electron> electrons(VectorScreen::BlockSize * 40);
+    for (size_t n = 0; n < electrons.size(); ++n) {
+        const double speed = fastest * unit(random);
+        const double angle = 2.0 * Pi * unit(random);
+        Electron &e = electrons[n];
+        e = Electron{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
+                     speed * std::sin(angle)};
+        if (n % 7 == 0)
+            e.x = awkwardPlaces[random() % std::size(awkwardPlaces)];
+        if (n % 11 == 0)
+            e.y = awkwardPlaces[random() % std::size(awkwardPlaces)];
+        if (n % 13 == 0)
+            e.vx = awkwardVelocities[random() % std::size(awkwardVelocities)];
+    }
+
+    size_t decided = 0;
+    std::uint32_t rest[VectorScreen::BlockSize + 3];
+    for (size_t block = 0; block < electrons.size(); block += VectorScreen::BlockSize) {
+        // The last block leaves a few electrons over a group of four.
+        const size_t count = std::min(VectorScreen::BlockSize - 3 * (block == 0), electrons.size() - block);
+        std::vector<Electron> moved(electrons.begin() + long(block), electrons.begin() + long(block + count));
+        const size_t left = lanes.flyCleared(moved.data(), count, step, rest);
+        size_t next = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const Electron &e = electrons[block + k];
+            const bool mayMeet = screen.mayMeetEvent(e, step);
+            if (next < left && (rest[next] & ~VectorScreen::MayMeetEvent) == k) {
+                QVERIFY2(sameBits(moved[k], e), qPrintable(exact(e)));
+                if (rest[next] & VectorScreen::MayMeetEvent) {
+                    QVERIFY2(mayMeet, qPrintable(exact(e)));
+                    ++decided;
+                }
+                ++next;
+                continue;
+            }
+            QVERIFY2(!mayMeet, qPrintable(exact(e)));
+            QVERIFY2(sameBits(moved[k], ::moved(scalar, e)), qPrintable(exact(e)));
+            ++decided;
+        }
+        QCOMPARE(next, left);
+    }
+    // Even the long steps and fast electrons mostly stay in one cell.
+    QVERIFY2(decided > electrons.size() / 3, qPrintable(QString::number(decided)));
 }
 
 QTEST_GUILESS_MAIN(TestElectronStep)

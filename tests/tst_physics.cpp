@@ -4,6 +4,7 @@
 #include <map>
 
 #include "BatchRun.h"
+#include "ElectronStep.h"
 #include "HeatingEstimate.h"
 #include "PageSettings.h"
 #include "SpeedSample.h"
@@ -22,6 +23,8 @@ struct Measured
     double worstSpeed;   // the lowest and highest speeds of every sample, farthest from v0, over v0
     double firstTime;
     double lastTime;
+    double spread;       // the standard deviation of the speeds at the last sample
+    double lateFreePath; // the path per collision from the first sample at windowStart on
     QByteArray csv;      // every sample's row as the batch command writes it
 };
 
@@ -37,6 +40,8 @@ struct Record
     double every = 1.0;
     int stepsPerUnit = BatchRun::pageStepsPerUnit();
     quint32 seed = 1;
+    double margin = ElectronStep::ContactMargin;
+    double windowStart = 0.0;
 };
 
 BatchOptions optionsOf(const Record &record)
@@ -54,6 +59,7 @@ BatchOptions optionsOf(const Record &record)
     options.time = record.time;
     options.every = record.every;
     options.stepsPerUnit = record.stepsPerUnit;
+    options.contactMargin = record.margin;
     options.threads = 2;
     return options;
 }
@@ -69,8 +75,10 @@ Measured measure(const Record &record)
 {
     BatchRun run(optionsOf(record));
     const double v0 = record.speed;
-    Measured measured{0.0, 0.0, 0.0, 0.0, -1.0, 0.0, QByteArray()};
+    Measured measured{0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, QByteArray()};
     double integral = 0.0;
+    double integralAtWindow = -1.0;
+    quint64 collisionsAtWindow = 0;
     double lastTime = 0.0;
     double lastMean = v0;
     SampleRow last{};
@@ -79,6 +87,10 @@ Measured measure(const Record &record)
         integral += (row.time - lastTime) * (row.mean + lastMean) / 2.0;
         lastTime = row.time;
         lastMean = row.mean;
+        if (integralAtWindow < 0.0 && row.time >= record.windowStart - 0.5 / record.stepsPerUnit) {
+            integralAtWindow = integral;
+            collisionsAtWindow = row.centreCollisions;
+        }
         if (measured.firstTime < 0.0)
             measured.firstTime = row.time;
         const double farthest = std::max(std::fabs(row.lowest - v0), std::fabs(row.highest - v0));
@@ -90,6 +102,9 @@ Measured measure(const Record &record)
     measured.freePath = double(record.electrons) * integral / double(last.centreCollisions);
     measured.meanRate = (last.mean - v0) / last.time;
     measured.rmsRate = (last.rms * last.rms - v0 * v0) / (2.0 * integral);
+    measured.spread = std::sqrt(std::max(last.rms * last.rms - last.mean * last.mean, 0.0));
+    measured.lateFreePath = double(record.electrons) * (integral - integralAtWindow)
+        / double(last.centreCollisions - collisionsAtWindow);
     return measured;
 }
 
@@ -101,7 +116,8 @@ const Measured &measured(const Record &record)
         + QByteArray::number(record.amplitude) + ' ' + QByteArray::number(record.frequency) + ' '
         + QByteArray::number(record.speed) + ' ' + QByteArray::number(record.electrons) + ' '
         + QByteArray::number(record.time) + ' ' + QByteArray::number(record.every) + ' '
-        + QByteArray::number(record.stepsPerUnit) + ' ' + QByteArray::number(record.seed);
+        + QByteArray::number(record.stepsPerUnit) + ' ' + QByteArray::number(record.seed) + ' '
+        + QByteArray::number(record.margin) + ' ' + QByteArray::number(record.windowStart);
     auto found = runs.find(key);
     if (found == runs.end())
         found = runs.emplace(key, measure(record)).first;
@@ -114,13 +130,17 @@ double santaloFreePath(double spacing, double radius)
     return (spacing * spacing - Pi * radius * radius) / (2.0 * radius);
 }
 
-enum Quantity { FreePath, MeanRate, RmsRate, RateRatio };
+enum Quantity { FreePath, LateFreePath, MeanRate, RmsRate, RateRatio, Spread };
 
 double valueOf(const Measured &measured, Quantity quantity)
 {
     switch (quantity) {
     case FreePath:
         return measured.freePath;
+    case LateFreePath:
+        return measured.lateFreePath;
+    case Spread:
+        return measured.spread;
     case MeanRate:
         return measured.meanRate;
     case RmsRate:
@@ -134,6 +154,7 @@ double valueOf(const Measured &measured, Quantity quantity)
 } // namespace
 
 Q_DECLARE_METATYPE(Record)
+Q_DECLARE_METATYPE(SimulationParams)
 Q_DECLARE_METATYPE(Quantity)
 
 // What Theory.pdf states, measured as a student measures it from the batch command's samples.
@@ -149,6 +170,9 @@ private slots:
     void estimateAgainstMeasurement();
     void fixedDiscsKeepEverySpeed_data();
     void fixedDiscsKeepEverySpeed();
+    void estimateRange_data();
+    void estimateRange();
+    void gammaShapeOfBothKicks();
     void seedsRepeatAndDiffer();
     void lastSampleAtTheEnd_data();
     void lastSampleAtTheEnd();
@@ -174,6 +198,38 @@ void TestPhysics::estimateAgainstMeasurement_data()
     fixed.spacing = 34.5;
     QTest::newRow("free path, fixed discs at 34.5")
         << fixed << FreePath << santaloFreePath(34.5, 10.0) << -0.007 << 0.017;
+
+    // Fixed discs late in a run, from the 2000th collision of an electron to the 4000th: the
+    // 0.1 margin's excess has levelled at +1.8 % (seed scatter 0.25 % on 1000 electrons); with
+    // a margin of 0.001 it is gone (scatter 0.1 %).
+    Record late = fixed;
+    late.spacing = 34.5;
+    late.electrons = 1000;
+    late.time = 4000.0 * santaloFreePath(34.5, 10.0) / late.speed;
+    late.every = late.time / 2.0;
+    late.windowStart = late.every;
+    late.seed = 5;
+    QTest::newRow("late free path, fixed discs, margin 0.1")
+        << late << LateFreePath << santaloFreePath(34.5, 10.0) << 0.009 << 0.027;
+    late.margin = 0.001;
+    QTest::newRow("late free path, fixed discs, margin 0.001")
+        << late << LateFreePath << santaloFreePath(34.5, 10.0) << -0.004 << 0.004;
+
+    // The spread: the sample at t = 25 itself, where the early law and the whole one agree,
+    // and at t = 1000, where only the variance's late term mu t^2 / 2 keeps the whole law
+    // (94.5) near the measurement, the early one reading 66.2. Scatter over seeds of 2000
+    // electrons: SPREAD25 at 25, SPREAD1000 at 1000.
+    Record spread;
+    spread.electrons = 2000;
+    spread.time = 25.0;
+    spread.every = 25.0;
+    spread.seed = 6;
+    const HeatingEstimate startUp(optionsOf(spread).params, KickRule::Amplitude);
+    QTest::newRow("spread at t = 25") << spread << Spread << std::sqrt(startUp.varianceAt(25.0)) << -0.08 << 0.08;
+    spread.time = 1000.0;
+    spread.every = 1000.0;
+    QTest::newRow("spread at t = 1000, the late term")
+        << spread << Spread << std::sqrt(startUp.varianceAt(1000.0)) << -0.04 << 0.12;
 
     // The growth laws hold to 3 % at these spacings (on 10^5 electrons: -2.8 % at 64.5, 0 %
     // at 94.5); the scatter of 10^4 electrons over 100 units is 1.7 %.
@@ -231,6 +287,50 @@ void TestPhysics::fixedDiscsKeepEverySpeed()
     QFETCH(Record, record);
     const double worst = measured(record).worstSpeed;
     QVERIFY2(worst <= 1e-11, qPrintable(QString::number(worst)));
+}
+
+// The range that Theory.pdf states for its estimates: spread phases, a cell's free area
+// swinging by less than half, a start of 3 A omega or faster.
+void TestPhysics::estimateRange_data()
+{
+    QTest::addColumn<SimulationParams>("params");
+    QTest::addColumn<bool>("applies");
+    const SimulationParams startUp = PageSettings::startUpRecord();
+    QTest::newRow("start-up record") << startUp << true;
+    SimulationParams params = startUp;
+    params.ionDistance = 49.5;
+    QTest::newRow("spacing 49.5: the free area from 1743 to 2372") << params << true;
+    params.ionDistance = 34.5;
+    QTest::newRow("spacing 34.5: the free area from 483 to 1111") << params << false;
+    params.ionColumns = 24;
+    params.ionRows = 20;
+    QTest::newRow("24x20 at 34.5") << params << false;
+    params = startUp;
+    params.phaseMode = 0;
+    QTest::newRow("equal phases") << params << false;
+    params = startUp;
+    params.electronSpeed = 45.0;
+    QTest::newRow("a start at 3 A omega") << params << true;
+    params.electronSpeed = 44.9;
+    QTest::newRow("a slower start") << params << false;
+    params = startUp;
+    params.ionAmplitude = 0.0;
+    QTest::newRow("fixed discs") << params << true;
+}
+
+void TestPhysics::estimateRange()
+{
+    QFETCH(SimulationParams, params);
+    QFETCH(bool, applies);
+    QCOMPARE(HeatingEstimate(params, KickRule::Amplitude).applies(), applies);
+}
+
+// k = 3 A omega / kappa + 1/2: 3 omega + 1/2 for the page's kick, 2 for the elastic wall's.
+void TestPhysics::gammaShapeOfBothKicks()
+{
+    const SimulationParams startUp = PageSettings::startUpRecord();
+    QCOMPARE(HeatingEstimate(startUp, KickRule::Amplitude).gammaShape(), 9.5);
+    QCOMPARE(HeatingEstimate(startUp, KickRule::ElasticWall).gammaShape(), 2.0);
 }
 
 void TestPhysics::seedsRepeatAndDiffer()

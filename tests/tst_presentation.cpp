@@ -226,7 +226,7 @@ void TestPresentation::formOffersTheSettings()
         counts << QString::number(count);
     QStringList grids;
     for (const PageSettings::Grid &grid : PageSettings::grids())
-        grids << grid.text();
+        grids << QString::fromStdString(grid.text());
     const auto itemsOf = [](const QComboBox *box) {
         QStringList items;
         for (int i = 0; i < box->count(); ++i)

@@ -658,29 +658,42 @@ void TestSimulationStats::look()
     QCOMPARE(histogramPlot->maximumWidth(), 350);
 }
 
-// Off at the start; on, a dashed mean and a dotted rms line that follow the estimate of the
-// current record, also after a set-up with another one.
+// Off at the start; on, the measured rms speed, a dashed mean and a dotted rms line that
+// follow the estimate of the current record, and a legend naming the four; for a record
+// outside the estimates' range the legend's note in place of the estimates.
 void TestSimulationStats::theoryLinesOnRequest()
 {
     Panel panel;
     SpeedDistributionPlot *spread = panel.stats.findChild<SpeedDistributionPlot *>();
     QwtPlotCurve *mean = curveTitled(spread, "mean estimate");
     QwtPlotCurve *rms = curveTitled(spread, "rms estimate");
-    QVERIFY(mean && rms);
+    QwtPlotCurve *measuredRms = curveTitled(spread, "rms");
+    QVERIFY(mean && rms && measuredRms);
     QAction *action = spread->theoryAction();
     QCOMPARE(action->text(), QStringLiteral("Показать оценку теории"));
     QVERIFY(action->isCheckable() && !action->isChecked());
-    QVERIFY(!mean->isVisible() && !rms->isVisible());
+    QVERIFY(!mean->isVisible() && !rms->isVisible() && !measuredRms->isVisible());
+    QCOMPARE(spread->legendNames(), QStringList());
     QCOMPARE(mean->pen().style(), Qt::DashLine);
     QCOMPARE(rms->pen().style(), Qt::DotLine);
 
+    panel.runUntilSamples(3);
     action->setChecked(true);
-    QVERIFY(mean->isVisible() && rms->isVisible());
-    SimulationParams dense = startUp;
-    dense.ionDistance = 34.5;
-    panel.simulation.setParams(dense);
-    const HeatingEstimate estimate(dense, KickRule::Amplitude);
+    QVERIFY(mean->isVisible() && rms->isVisible() && measuredRms->isVisible());
+    const QStringList four{"средняя скорость", "оценка средней", "среднеквадратичная", "оценка среднеквадратичной"};
+    QCOMPARE(spread->legendNames(), four);
+    QCOMPARE(measuredRms->dataSize(), size_t(3));
+    SampleRow last{};
+    panel.stats.sampleHistory().forEach([&last](const SampleRow &row) { last = row; });
+    QCOMPARE(measuredRms->sample(2), QPointF(last.time, last.rms));
+
+    SimulationParams sparse = startUp;
+    sparse.ionDistance = 94.5;
+    panel.simulation.setParams(sparse);
+    const HeatingEstimate estimate(sparse, KickRule::Amplitude);
+    QVERIFY(estimate.applies());
     spread->replot();
+    QCOMPARE(measuredRms->dataSize(), size_t(0));
     QVERIFY(mean->dataSize() > 100);
     for (size_t i = 0; i < mean->dataSize(); i += 50) {
         const QPointF point = mean->sample(i);
@@ -690,8 +703,21 @@ void TestSimulationStats::theoryLinesOnRequest()
         QVERIFY(rms->sample(i).y() >= point.y());
     }
     QCOMPARE(mean->sample(mean->dataSize() - 1).y(), 100.0 + 100.0 * estimate.meanRate());
+
+    SimulationParams densest = startUp;
+    densest.ionDistance = 34.5;
+    densest.ionColumns = 24;
+    densest.ionRows = 20;
+    panel.simulation.setParams(densest);
+    QVERIFY(!mean->isVisible() && !rms->isVisible() && measuredRms->isVisible());
+    QCOMPARE(spread->legendNames(),
+             (QStringList{"средняя скорость", "среднеквадратичная", "оценка вне области применимости"}));
+    panel.simulation.setParams(startUp);
+    QCOMPARE(spread->legendNames(), four);
+
     action->setChecked(false);
-    QVERIFY(!mean->isVisible() && !rms->isVisible());
+    QVERIFY(!mean->isVisible() && !rms->isVisible() && !measuredRms->isVisible());
+    QCOMPARE(spread->legendNames(), QStringList());
 }
 
 void TestSimulationStats::longLogDrawsAsItsExactSamples_data()

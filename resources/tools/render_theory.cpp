@@ -110,13 +110,13 @@ bool startsNewPage(const Piece &piece)
     return format.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
 }
 
-// A heading goes with what follows it, and so does the sentence that leads into a table.
+// A heading goes with what follows it, and so does the paragraph just before a table: its
+// caption or the sentence that leads into it.
 bool keptWithNext(const Piece &piece, const Piece &next)
 {
     if (piece.table)
         return false;
-    return piece.block.blockFormat().headingLevel() > 0
-           || (next.table && piece.block.text().trimmed().endsWith(QLatin1Char(':')));
+    return piece.block.blockFormat().headingLevel() > 0 || next.table;
 }
 
 // The index of the first piece that a page break spoils: a table cut in two although it fits on
@@ -156,8 +156,8 @@ void startOnNewPage(const Piece &piece)
     }
 }
 
-// Tables stay whole with their header, and headings and lead-in sentences stay with what
-// follows them: each such piece that a page break would spoil starts a new page, one at a time,
+// Tables stay whole with their header, and headings, captions and lead-in sentences stay with
+// what follows them: each such piece that a page break would spoil starts a new page, one at a time,
 // as every move shifts the rest.
 void keepPiecesTogether(QTextDocument &document, QPagedPaintDevice &printer)
 {

@@ -1,17 +1,23 @@
-#include "Simulation.h"
+#include "LorentzGas.h"
 
 #include "DiscsAtStart.h"
 #include "PulsatingRadius.h"
+#ifndef LORENTZ_SINGLE_THREAD
 #include "WorkerPool.h"
+#endif
 
 #include <algorithm>
+#ifndef LORENTZ_SINGLE_THREAD
 #include <atomic>
+#endif
 #include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+
+#ifndef LORENTZ_SINGLE_THREAD
 // Work shared out over threads comes in about this many pieces per thread.
 constexpr size_t SharesPerThread = 4;
 
@@ -25,24 +31,24 @@ size_t takeBlock(std::atomic<size_t> &next, size_t count, size_t shares, size_t 
     } while (!next.compare_exchange_weak(first, first + size));
     return first;
 }
+#endif
 
 } // namespace
 
-Simulation::Simulation(const SimulationParams &params, QObject *parent)
-    : QObject(parent)
-    , m_params(params)
+LorentzGas::LorentzGas(const SimulationParams &params)
+    : m_params(params)
 {
     setParams(params);
 }
 
-Simulation::~Simulation() = default;
+LorentzGas::~LorentzGas() = default;
 
-double Simulation::radiusAt(const Ion &ion, double t) const
+double LorentzGas::radiusAt(const Ion &ion, double t) const
 {
     return ::radiusAt(m_params, ion.phase, t);
 }
 
-void Simulation::setParams(const SimulationParams &params)
+void LorentzGas::setParams(const SimulationParams &params)
 {
     m_params = params;
     m_time = 0.0;
@@ -55,10 +61,9 @@ void Simulation::setParams(const SimulationParams &params)
     placeElectrons();
     buildWalls();
     m_step.setUp(m_params, m_width, m_height, m_walls, m_ions);
-    emit paramsChanged();
 }
 
-void Simulation::placeIons()
+void LorentzGas::placeIons()
 {
     m_ions.clear();
     if (m_params.ionColumns <= 0 || m_params.ionRows <= 0)
@@ -71,7 +76,7 @@ void Simulation::placeIons()
 }
 
 // Phases 2 pi k / N, dealt out in the order of the standard random shuffle.
-void Simulation::shufflePhases()
+void LorentzGas::shufflePhases()
 {
     const size_t n = m_ions.size();
     std::vector<double> phases(n);
@@ -83,7 +88,7 @@ void Simulation::shufflePhases()
         m_ions[k].phase = phases[k];
 }
 
-void Simulation::placeElectrons()
+void LorentzGas::placeElectrons()
 {
     const DiscsAtStart discs(m_params, m_ions);
     m_electrons.clear();
@@ -101,40 +106,45 @@ void Simulation::placeElectrons()
     }
 }
 
-void Simulation::buildWalls()
+void LorentzGas::buildWalls()
 {
     const double corners[5][2] = {{0.0, 0.0}, {m_width, 0.0}, {m_width, m_height}, {0.0, m_height}, {0.0, 0.0}};
     for (int k = 0; k < 4; ++k)
         m_walls[k] = Wall::through(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
 }
 
-void Simulation::advance(double dt, int steps)
+void LorentzGas::advance(double dt, int steps)
 {
     if (steps < 1)
         return;
     for (int done = 0; done < steps;) {
         const int preparation = std::min(steps - done, m_step.longestPreparation());
+#ifndef LORENTZ_SINGLE_THREAD
         if (m_pool) {
             prepareInParts(m_time, dt, preparation);
             advanceInParts();
-        } else {
+        } else
+#endif
+        {
             m_step.begin(m_time, dt, preparation);
             m_step.advanceElectrons(m_electrons.data(), m_electrons.data() + m_electrons.size(), m_counts);
         }
         m_time = m_step.endTime();
         done += preparation;
     }
-    emit advanced();
 }
 
-void Simulation::setKickRule(KickRule rule)
+void LorentzGas::setKickRule(KickRule rule)
 {
     m_kickRule = rule;
     m_step.setKickRule(rule);
 }
 
-void Simulation::setThreadCount(int n)
+void LorentzGas::setThreadCount(int n)
 {
+#ifdef LORENTZ_SINGLE_THREAD
+    (void)n;
+#else
     n = std::max(n, 1);
     if (n == m_threadCount)
         return;
@@ -142,11 +152,14 @@ void Simulation::setThreadCount(int n)
     if (n > 1)
         m_pool = std::make_unique<WorkerPool>(n);
     m_threadCount = n;
+#endif
 }
+
+#ifndef LORENTZ_SINGLE_THREAD
 
 // The centres' terms over the steps, shared out in ranges of centres where there are enough
 // of them to be worth the threads' meeting.
-void Simulation::prepareInParts(double t0, double dt, int steps)
+void LorentzGas::prepareInParts(double t0, double dt, int steps)
 {
     constexpr size_t LeastTermsToShare = 4096;
     m_step.planSteps(t0, dt, steps);
@@ -171,7 +184,7 @@ void Simulation::prepareInParts(double t0, double dt, int steps)
 // threads finish close together; it carries at least about a thousand electron steps and 64
 // electrons, which keeps apart the cache lines that threads write. Each thread counts on its
 // own and adds its counts once at the end.
-void Simulation::advanceInParts()
+void LorentzGas::advanceInParts()
 {
     constexpr size_t LeastBlockSteps = 1024;
     constexpr size_t LeastBlock = 64;
@@ -192,3 +205,5 @@ void Simulation::advanceInParts()
     for (const EventCounts &counts : m_partCounts)
         m_counts += counts;
 }
+
+#endif // LORENTZ_SINGLE_THREAD
