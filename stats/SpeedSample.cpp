@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Simulation.h"
+#include "LorentzGas.h"
 
 namespace {
 
@@ -14,10 +14,9 @@ double speedSquaredOf(const Electron &electron)
 
 }
 
-SpeedSample SpeedSample::of(const Simulation &simulation)
+SpeedSample SpeedSample::of(const LorentzGas &gas)
 {
-    return SpeedSample(simulation.time(), simulation.electrons(), simulation.centreCollisions(),
-                       simulation.wallReflections());
+    return SpeedSample(gas.time(), gas.electrons(), gas.centreCollisions(), gas.wallReflections());
 }
 
 SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,

@@ -9,7 +9,7 @@
 #include "Electron.h"
 #include "SampleRow.h"
 
-class Simulation;
+class LorentzGas;
 
 // One look at the electrons' speeds: the lowest, highest, mean and root mean square speed,
 // the model's event counts, and the speeds counted in 30 equal bins over
@@ -21,7 +21,7 @@ public:
     using Counts = std::array<std::uint32_t, BinCount>;
 
     // Samples the model as it stands; it needs at least one electron.
-    static SpeedSample of(const Simulation &simulation);
+    static SpeedSample of(const LorentzGas &gas);
     SpeedSample(double time, const std::vector<Electron> &electrons, std::uint64_t centreCollisions,
                 std::uint64_t wallReflections);
 

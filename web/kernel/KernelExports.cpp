@@ -32,14 +32,14 @@ KERNEL_EXPORT int lg_choose_spacing(int value) { return kernel->chooseSpacing(va
 KERNEL_EXPORT void lg_advance(int steps) { kernel->advance(steps); }
 KERNEL_EXPORT void lg_finish_run() { kernel->finishRun(); }
 
-KERNEL_EXPORT double lg_time() { return kernel->simulation().time(); }
-KERNEL_EXPORT double lg_width() { return kernel->simulation().width(); }
-KERNEL_EXPORT double lg_height() { return kernel->simulation().height(); }
-KERNEL_EXPORT double lg_mean_speed() { return ElectronSearch::meanSpeed(kernel->simulation().electrons()); }
+KERNEL_EXPORT double lg_time() { return kernel->gas().time(); }
+KERNEL_EXPORT double lg_width() { return kernel->gas().width(); }
+KERNEL_EXPORT double lg_height() { return kernel->gas().height(); }
+KERNEL_EXPORT double lg_mean_speed() { return ElectronSearch::meanSpeed(kernel->gas().electrons()); }
 
-KERNEL_EXPORT int lg_electron_count() { return int(kernel->simulation().electrons().size()); }
+KERNEL_EXPORT int lg_electron_count() { return int(kernel->gas().electrons().size()); }
 KERNEL_EXPORT const float *lg_positions() { return kernel->positions().data(); }
-KERNEL_EXPORT int lg_ion_count() { return int(kernel->simulation().ions().size()); }
+KERNEL_EXPORT int lg_ion_count() { return int(kernel->gas().ions().size()); }
 KERNEL_EXPORT const float *lg_ion_positions() { return kernel->ionPositions().data(); }
 KERNEL_EXPORT const float *lg_radii() { return kernel->radii().data(); }
 

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double SampleInterval = 1.0;
-const int TrailSteps = int(std::lround(WebKernel::TrailTime / Simulation::Tick));
+const int TrailSteps = int(std::lround(WebKernel::TrailTime / LorentzGas::Tick));
 
 // As the batch command writes its numbers: 17 significant digits, a decimal point.
 void appendNumber(std::string &line, double value)
@@ -43,15 +43,10 @@ std::string sampleLine(const SampleRow &row)
     return line + '\n';
 }
 
-std::string gridText(const PageSettings::Grid &grid)
-{
-    return std::to_string(grid.columns) + "x" + std::to_string(grid.rows);
-}
-
 }
 
 WebKernel::WebKernel()
-    : m_simulation(PageSettings::firstRecord(), nullptr)
+    : m_gas(PageSettings::firstRecord())
 {
 }
 
@@ -59,17 +54,17 @@ std::string WebKernel::choicesJson() const
 {
     std::string json = "{\"electronCounts\":[";
     const auto &counts = PageSettings::electronCounts();
-    for (size_t i = 0; i < size_t(counts.size()); ++i)
+    for (size_t i = 0; i < counts.size(); ++i)
         json += (i ? "," : "") + std::to_string(counts[i]);
     json += "],\"grids\":[";
     const auto &grids = PageSettings::grids();
-    for (size_t i = 0; i < size_t(grids.size()); ++i) {
+    for (size_t i = 0; i < grids.size(); ++i) {
         json += (i ? "," : "");
         json += "{\"columns\":" + std::to_string(grids[i].columns) + ",\"rows\":" + std::to_string(grids[i].rows)
-            + ",\"text\":\"" + gridText(grids[i]) + "\"}";
+            + ",\"text\":\"" + grids[i].text() + "\"}";
     }
     json += "],\"spacings\":[";
-    const SimulationParams params = m_simulation.params();
+    const SimulationParams params = m_gas.params();
     for (int v = 0; v <= PageSettings::SpacingSteps; ++v) {
         if (v)
             json += ",";
@@ -85,7 +80,7 @@ bool WebKernel::chooseElectrons(int index)
 {
     if (index < 0 || index >= int(PageSettings::electronCounts().size()))
         return false;
-    SimulationParams params = m_simulation.params();
+    SimulationParams params = m_gas.params();
     params.electronCount = PageSettings::electronCountAt(index);
     rebuild(params);
     return true;
@@ -95,7 +90,7 @@ bool WebKernel::chooseGrid(int index)
 {
     if (index < 0 || index >= int(PageSettings::grids().size()))
         return false;
-    SimulationParams params = m_simulation.params();
+    SimulationParams params = m_gas.params();
     const PageSettings::Grid grid = PageSettings::gridAt(index);
     params.ionColumns = grid.columns;
     params.ionRows = grid.rows;
@@ -107,7 +102,7 @@ bool WebKernel::chooseSpacing(int value)
 {
     if (value < 0 || value > PageSettings::SpacingSteps)
         return false;
-    SimulationParams params = m_simulation.params();
+    SimulationParams params = m_gas.params();
     params.ionDistance = PageSettings::spacingAt(value, params);
     rebuild(params);
     return true;
@@ -116,7 +111,7 @@ bool WebKernel::chooseSpacing(int value)
 // As the desktop's rebuild: the gas from time 0, the statistics cleared, following ended.
 void WebKernel::rebuild(const SimulationParams &params)
 {
-    m_simulation.setParams(params);
+    m_gas.setParams(params);
     m_lastSampleTime = -2.0;
     m_sampleLines.clear();
     m_latest.reset();
@@ -130,11 +125,11 @@ void WebKernel::advance(int steps)
     while (steps > 0) {
         int now = 1;
         if (m_followed < 0) {
-            now = SpeedSample::stepsUntilDue(m_simulation.time(), m_lastSampleTime, SampleInterval,
-                                             Simulation::Tick, steps);
+            now = SpeedSample::stepsUntilDue(m_gas.time(), m_lastSampleTime, SampleInterval,
+                                             LorentzGas::Tick, steps);
             now = std::clamp(now, 1, steps);
         }
-        m_simulation.advance(Simulation::Tick, now);
+        m_gas.advance(LorentzGas::Tick, now);
         steps -= now;
         sampleIfDue();
         if (m_followed >= 0)
@@ -144,30 +139,30 @@ void WebKernel::advance(int steps)
 
 void WebKernel::finishRun()
 {
-    if (m_lastSampleTime != m_simulation.time() && !m_simulation.electrons().empty())
+    if (m_lastSampleTime != m_gas.time() && !m_gas.electrons().empty())
         takeSample();
 }
 
 void WebKernel::sampleIfDue()
 {
-    if (!SpeedSample::isDue(m_simulation.time(), m_lastSampleTime, SampleInterval, Simulation::Tick))
+    if (!SpeedSample::isDue(m_gas.time(), m_lastSampleTime, SampleInterval, LorentzGas::Tick))
         return;
-    if (m_simulation.electrons().empty())
+    if (m_gas.electrons().empty())
         return;
     takeSample();
 }
 
 void WebKernel::takeSample()
 {
-    const SpeedSample sample = SpeedSample::of(m_simulation);
+    const SpeedSample sample = SpeedSample::of(m_gas);
     const SampleRow &row = sample.row();
     m_sampleLines += sampleLine(row);
     m_latest = sample;
-    m_lastSampleTime = m_simulation.time();
+    m_lastSampleTime = m_gas.time();
 
-    const HeatingEstimate estimate(m_simulation.params(), m_simulation.kickRule());
+    const HeatingEstimate estimate(m_gas.params(), m_gas.kickRule());
     const double followedSpeed = m_followed >= 0
-        ? ElectronSearch::speedOf(m_simulation.electrons()[size_t(m_followed)])
+        ? ElectronSearch::speedOf(m_gas.electrons()[size_t(m_followed)])
         : std::numeric_limits<double>::quiet_NaN();
     m_newSamples.insert(m_newSamples.end(), {row.time, row.mean, row.lowest, row.highest, row.rms, followedSpeed,
                                              estimate.meanSpeedAt(row.time), estimate.rmsSpeedAt(row.time)});
@@ -175,7 +170,7 @@ void WebKernel::takeSample()
 
 const std::vector<float> &WebKernel::positions()
 {
-    const std::vector<Electron> &electrons = m_simulation.electrons();
+    const std::vector<Electron> &electrons = m_gas.electrons();
     m_positions.resize(2 * electrons.size());
     float *out = m_positions.data();
     for (const Electron &electron : electrons) {
@@ -188,7 +183,7 @@ const std::vector<float> &WebKernel::positions()
 const std::vector<float> &WebKernel::ionPositions()
 {
     m_ionPositions.clear();
-    for (const Ion &ion : m_simulation.ions()) {
+    for (const Ion &ion : m_gas.ions()) {
         m_ionPositions.push_back(float(ion.x));
         m_ionPositions.push_back(float(ion.y));
     }
@@ -198,14 +193,14 @@ const std::vector<float> &WebKernel::ionPositions()
 const std::vector<float> &WebKernel::radii()
 {
     m_radii.clear();
-    for (const Ion &ion : m_simulation.ions())
-        m_radii.push_back(float(m_simulation.radiusAt(ion, m_simulation.time())));
+    for (const Ion &ion : m_gas.ions())
+        m_radii.push_back(float(m_gas.radiusAt(ion, m_gas.time())));
     return m_radii;
 }
 
 void WebKernel::follow(int index)
 {
-    if (index < 0 || size_t(index) >= m_simulation.electrons().size())
+    if (index < 0 || size_t(index) >= m_gas.electrons().size())
         index = -1;
     if (index == m_followed)
         return;
@@ -217,17 +212,17 @@ void WebKernel::follow(int index)
 
 void WebKernel::followAt(double x, double y, double reach)
 {
-    follow(ElectronSearch::nearest(m_simulation.electrons(), x, y, reach));
+    follow(ElectronSearch::nearest(m_gas.electrons(), x, y, reach));
 }
 
 void WebKernel::followFastest()
 {
-    follow(ElectronSearch::fastest(m_simulation.electrons()));
+    follow(ElectronSearch::fastest(m_gas.electrons()));
 }
 
 void WebKernel::extendTrail()
 {
-    const Electron &electron = m_simulation.electrons()[size_t(m_followed)];
+    const Electron &electron = m_gas.electrons()[size_t(m_followed)];
     m_trail.emplace_back(float(electron.x), float(electron.y));
     while (m_trail.size() > size_t(TrailSteps) + 1)
         m_trail.pop_front();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Simulation.h"
+#include "LorentzGas.h"
 #include "SpeedSample.h"
 
 // The demonstration page's gas for the browser: the model built as the desktop page builds
@@ -37,7 +37,7 @@ public:
     // The batch command's last sample: at the run's end, unless one was just taken.
     void finishRun();
 
-    const Simulation &simulation() const { return m_simulation; }
+    const LorentzGas &gas() const { return m_gas; }
     const std::vector<float> &positions();
     const std::vector<float> &ionPositions();
     const std::vector<float> &radii();
@@ -66,7 +66,7 @@ private:
     void takeSample();
     void extendTrail();
 
-    Simulation m_simulation;
+    LorentzGas m_gas;
     double m_lastSampleTime = -2.0;
     std::string m_sampleLines;
     std::optional<SpeedSample> m_latest;
