@@ -26,6 +26,8 @@ const tickFont = '11px "DejaVu Sans", "Liberation Sans", sans-serif';
 function axis(label, extra = {}) {
     return {
         label,
+        labelSize: 20,
+        labelGap: 2,
         labelFont: axisFont,
         font: tickFont,
         values: (u, values) => values.map(formatNumber),
@@ -77,7 +79,7 @@ export class BandPlot extends Plot {
             title: 'Зависимость разброса скоростей от времени',
             legend: { show: false },
             scales: { x: { time: false, auto: false }, y: { auto: false } },
-            axes: [axis('Время'), axis('Скорость')],
+            axes: [axis('Время', { size: 30 }), axis('Скорость', { size: 50 })],
             series: [
                 {},
                 { label: 'min', stroke: 'rgb(30, 30, 255)', width: 3, points: { show: false } },
@@ -159,7 +161,7 @@ export class SpeedHistogram extends Plot {
             title: 'Распределение скоростей',
             legend: { show: false },
             scales: { x: { time: false, auto: false }, y: { auto: false } },
-            axes: [axis('Скорость', { grid: { show: false } }), axis('Кол-во', { grid: { show: false } })],
+            axes: [axis('Скорость', { size: 30, grid: { show: false } }), axis('Кол-во', { size: 50, grid: { show: false } })],
             series: [
                 {},
                 {

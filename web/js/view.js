@@ -130,7 +130,7 @@ export class BoxView {
             return;
         const context = this.context;
         context.strokeStyle = FOLLOWED_COLOUR;
-        context.lineWidth = 1.5 / this.pixelScale;
+        context.lineWidth = 2 / this.pixelScale;
         context.lineJoin = 'round';
         const points = trail ? trail.length / 2 : 0;
         const part = Math.max(1, Math.ceil(points / TRAIL_PARTS));
@@ -145,7 +145,7 @@ export class BoxView {
         context.globalAlpha = 1;
         context.fillStyle = FOLLOWED_COLOUR;
         context.beginPath();
-        context.arc(followedAt.x, followedAt.y, ELECTRON_RADIUS, 0, 2 * Math.PI);
+        context.arc(followedAt.x, followedAt.y, Math.max(ELECTRON_RADIUS, 2.5 / this.pixelScale), 0, 2 * Math.PI);
         context.fill();
     }
 
