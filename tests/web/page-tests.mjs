@@ -161,6 +161,30 @@ const cases = {
         assert.equal(await headlessCsv(session, '?run=20&electrons=100'), batchCsv(['--time', '20', '--electrons', '100']));
     },
 
+    // The buttons under the plots download the samples' CSV, the histogram's and PNG pictures.
+    async saves(session) {
+        const page = await session.page('?run=3');
+        await page.waitForSelector('#samples-csv[data-done="true"]', { state: 'attached' });
+        const saved = async button => {
+            const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+            return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+        };
+        const samples = await saved('#save-samples');
+        assert.equal(samples.name, 'samples.csv');
+        assert.equal(samples.bytes.toString(), await page.locator('#samples-csv').textContent());
+        const histogram = await saved('#save-histogram-data');
+        const lines = histogram.bytes.toString().split('\n');
+        assert.match(lines[0], /^time,lower,upper,count_0,.*,count_29$/);
+        assert.equal(lines[1].split(',').slice(3).reduce((sum, count) => sum + Number(count), 0), 1000);
+        for (const button of ['#save-band', '#save-histogram']) {
+            const picture = await saved(button);
+            assert.match(picture.name, /\.png$/);
+            assert.equal(picture.bytes.subarray(1, 4).toString(), 'PNG');
+        }
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    },
+
     // Values outside the page's choices, in the address or a control, are left out with a note;
     // the gas stays as it was.
     async refuses(session) {
