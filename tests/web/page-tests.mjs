@@ -106,9 +106,16 @@ const cases = {
         await page.selectOption('#pace', { label: '×¼' });
         const slow = await stepsIn(page, 1000);
         assert.ok(slow >= 10 && slow <= 20, `steps in a second at x1/4: ${slow}`);
+        // A page far slower than the machine it was made for says which pace it reaches.
+        await page.selectOption('#pace', { label: '×20' });
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 40 });
+        await waitFor(page, () => /^достигнуто ×\d/.test(document.getElementById('pace-reached').textContent));
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
         await page.click('#run');
         await pause(100);
         assert.equal(await stepsIn(page, 300), 0);
+        assert.equal(await text(page, '#pace-reached'), '');
         assert.equal(await page.locator('#step').isDisabled(), false);
         assert.match(await text(page, '#time'), /^t = \d+,\d$/);
         assert.deepEqual(page.errors, []);
