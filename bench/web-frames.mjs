@@ -18,10 +18,7 @@ const cases = [
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-const session = await PageSession.open({
-    webDir: path.join(build, 'web'), npmDir: path.join(build, 'web-npm'),
-    serveScript: path.resolve(path.dirname(new URL(import.meta.url).pathname), '../scripts/serve-web.py'),
-});
+const session = await PageSession.open(path.join(build, 'web'));
 try {
     const firstFrames = [];
     for (let i = 0; i < repeats; ++i) {

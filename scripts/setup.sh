@@ -40,7 +40,21 @@ for p in $PACKAGES; do
         *) missing="$missing $p" ;;
     esac
 done
-[ -z "$missing" ] && exit 0
+
+# The page for a browser takes uPlot and playwright-core from the npm registry, by its lock
+# file, into web/node_modules: here, while the machine is online, so that builds need no
+# network. As the user who runs this, not root.
+install_npm_packages() {
+    web="$(dirname "$0")/../web"
+    [ "$web/node_modules/.package-lock.json" -nt "$web/package-lock.json" ] && return 0
+    echo "Installing the page's npm packages (web/node_modules) from web/package-lock.json"
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
+if [ -z "$missing" ]; then
+    install_npm_packages
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
@@ -54,3 +68,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+install_npm_packages

@@ -22,10 +22,12 @@ function findChromium() {
 }
 
 export class PageSession {
-    // options: webDir, npmDir (the build's web-npm), serveScript
-    static async open({ webDir, npmDir, serveScript }) {
+    // webDir: a build's web folder; playwright-core comes from the page's npm packages.
+    static async open(webDir) {
         const session = new PageSession();
-        const require = createRequire(path.resolve(npmDir, 'package.json'));
+        const here = path.dirname(new URL(import.meta.url).pathname);
+        const require = createRequire(path.resolve(here, '../../web/package.json'));
+        const serveScript = path.resolve(here, '../../scripts/serve-web.py');
         const { chromium } = require('playwright-core');
         session.server = spawn('python3', [serveScript, webDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
         session.address = await new Promise((resolve, reject) => {

@@ -1,5 +1,5 @@
 // The page in a real headless Chromium, one case per run:
-//   node page-tests.mjs CASE --web DIR --npm DIR --serve SCRIPT [--batch PROGRAM]
+//   node page-tests.mjs CASE --web BUILD/web [--batch PROGRAM]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -10,7 +10,7 @@ import { PageSession, waitFor } from './PageSession.mjs';
 
 const { positionals, values: options } = parseArgs({
     allowPositionals: true,
-    options: { web: { type: 'string' }, npm: { type: 'string' }, serve: { type: 'string' }, batch: { type: 'string' } },
+    options: { web: { type: 'string' }, batch: { type: 'string' } },
 });
 
 // Pixels of the canvas by kind: the electrons' grey-white, the centres' blue, the followed
@@ -232,7 +232,7 @@ if (!cases[name]) {
     console.error(`no case ${name}; cases: ${Object.keys(cases).join(', ')}`);
     process.exit(2);
 }
-const session = await PageSession.open({ webDir: options.web, npmDir: options.npm, serveScript: options.serve });
+const session = await PageSession.open(options.web);
 try {
     await cases[name](session);
     console.log(`${name}: passed`);

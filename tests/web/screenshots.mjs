@@ -6,10 +6,7 @@ import { PageSession } from './PageSession.mjs';
 
 const [build = 'build', folder = 'screenshots'] = process.argv.slice(2);
 const sizes = [{ width: 1280, height: 1024 }, { width: 1024, height: 768 }];
-const session = await PageSession.open({
-    webDir: path.join(build, 'web'), npmDir: path.join(build, 'web-npm'),
-    serveScript: path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../scripts/serve-web.py'),
-});
+const session = await PageSession.open(path.join(build, 'web'));
 
 async function runUntil(page, time) {
     await page.waitForFunction(t => window.lorentzPage.time >= t, time, { timeout: 120000 });
