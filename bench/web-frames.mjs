@@ -34,9 +34,9 @@ try {
             const page = await session.page(query);
             await page.click('#run');
             await pause(1000);
-            const before = await page.evaluate(() => ({ ...window.lorentzPage, clock: performance.now() }));
+            const before = await page.evaluate(() => ({ time: window.lorentzPage.time, framesDrawn: window.lorentzPage.framesDrawn, clock: performance.now() }));
             await pause(seconds * 1000);
-            const after = await page.evaluate(() => ({ ...window.lorentzPage, clock: performance.now() }));
+            const after = await page.evaluate(() => ({ time: window.lorentzPage.time, framesDrawn: window.lorentzPage.framesDrawn, clock: performance.now() }));
             const wall = (after.clock - before.clock) / 1000;
             fps.push((after.framesDrawn - before.framesDrawn) / wall);
             rates.push((after.time - before.time) / wall);

@@ -38,7 +38,10 @@ async function pixelKinds(page, selector) {
     }, selector);
 }
 
-const stats = page => page.evaluate(() => ({ ...window.lorentzPage }));
+const stats = page => page.evaluate(() => {
+    const { frame, ...figures } = window.lorentzPage;
+    return figures;
+});
 const text = (page, selector) => page.locator(selector).innerText();
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
@@ -137,6 +140,34 @@ const cases = {
         const band = await pixelKinds(page, '#band canvas');
         assert.ok(band.orange > 10, `orange pixels in the band plot: ${band.orange}`);
         await page.keyboard.press('Escape');
+        await waitFor(page, () => window.lorentzPage.followed === -1);
+
+        // A click picks the electron under it, a click on empty space ends following.
+        await page.click('#run');
+        await pause(200);
+        const [onElectron, onNothing] = await page.evaluate(() => {
+            const { positions, width, height } = window.lorentzPage.frame;
+            const rect = document.getElementById('view').getBoundingClientRect();
+            const scale = rect.width / width;
+            const screen = (x, y) => ({ x: rect.left + x * scale, y: rect.top + (height - y) * scale });
+            const nearest = (x, y) => {
+                let best = Infinity;
+                for (let i = 0; i < positions.length; i += 2)
+                    best = Math.min(best, Math.hypot(positions[i] - x, positions[i + 1] - y));
+                return best;
+            };
+            let empty = null;
+            for (let y = 20; y < height - 20 && !empty; y += 5) {
+                for (let x = 20; x < width - 20 && !empty; x += 5) {
+                    if (nearest(x, y) > 20)
+                        empty = screen(x, y);
+                }
+            }
+            return [screen(positions[10], positions[11]), empty];
+        });
+        await page.mouse.click(onElectron.x, onElectron.y);
+        await waitFor(page, () => window.lorentzPage.followed >= 0);
+        await page.mouse.click(onNothing.x, onNothing.y);
         await waitFor(page, () => window.lorentzPage.followed === -1);
         assert.deepEqual(page.errors, []);
         await page.close();

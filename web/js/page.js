@@ -229,6 +229,7 @@ class Page {
         stats.electrons = frame.positions.length / 2;
         stats.generation = frame.generation;
         stats.followed = frame.followed;
+        stats.frame = frame;
         $('time').textContent = 't = ' + formatOneDecimal(frame.time);
         $('mean').textContent = '⟨v⟩ = ' + formatOneDecimal(frame.meanSpeed);
         this.requestSteps(performance.now());
