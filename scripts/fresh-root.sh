@@ -46,18 +46,20 @@ login() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh -c "cd $src && $1"
 }
 # Offline, the root has a network of its own, so that its X servers share neither the abstract
-# sockets nor the display numbers of the servers on this machine.
+# sockets nor the display numbers of the servers on this machine. For the Slurm cluster of the
+# sweep's test its loopback is up, with an address beyond 127/8 too: without one the lookups
+# that slurmd makes (getaddrinfo with AI_ADDRCONFIG) find no IPv4 address at all.
 login_offline() {
-    unshare --net chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    unshare --net sh -c 'ip link set lo up && ip addr add 10.254.0.1/32 dev lo; exec "$@"' sh chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh -c "cd $src && $1"
 }
 
 mirror=$(./scripts/debian-mirror.sh)
 [ -n "$mirror" ] || fail "no Debian bookworm archive in the apt sources of this machine"
-if ! command -v debootstrap >/dev/null; then
-    say "installing debootstrap"
+if ! command -v debootstrap >/dev/null || ! command -v ip >/dev/null; then
+    say "installing debootstrap and iproute2"
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap iproute2 >/dev/null
 fi
 
 start=$(date +%s)

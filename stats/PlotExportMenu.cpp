@@ -39,11 +39,12 @@ QString PlotExportMenu::chooseFile(QFileDialog &dialog)
     return path;
 }
 
-PlotExportMenu::PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData)
+PlotExportMenu::PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData, FileName fileName)
     : QObject(plot)
     , m_plot(plot)
     , m_hasData(std::move(hasData))
     , m_writeData(std::move(writeData))
+    , m_fileName(std::move(fileName))
 {
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, this, &PlotExportMenu::showAt);
@@ -68,6 +69,7 @@ void PlotExportMenu::saveData()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("Таблица CSV (*.csv)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(m_fileName() + QStringLiteral(".csv"));
     const QString path = chooseFile(dialog);
     if (path.isEmpty())
         return;
@@ -82,9 +84,14 @@ void PlotExportMenu::saveImage()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters{tr("Рисунок PNG (*.png)"), tr("Рисунок SVG (*.svg)"), tr("Документ PDF (*.pdf)")};
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QLatin1String(ImageSuffixes[0]));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString &filter) {
-        dialog.setDefaultSuffix(QLatin1String(ImageSuffixes[qMax(0, filters.indexOf(filter))]));
+    const QString name = m_fileName();
+    const auto suggest = [&dialog, name](const char *suffix) {
+        dialog.setDefaultSuffix(QLatin1String(suffix));
+        dialog.selectFile(name + '.' + QLatin1String(suffix));
+    };
+    suggest(ImageSuffixes[0]);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [suggest, filters](const QString &filter) {
+        suggest(ImageSuffixes[qMax(0, filters.indexOf(filter))]);
     });
     const QString path = chooseFile(dialog);
     if (path.isEmpty())

@@ -12,7 +12,7 @@ class QwtPlot;
 
 // The context menu of a statistics plot: "Сохранить данные…" asks for a CSV file and hands
 // its path to the plot's data writer, "Сохранить изображение…" asks for a PNG, SVG or PDF file
-// and draws the plot into it. Nothing is written unless the user chooses a file; a failure is
+// and draws the plot into it; both suggest the plot's file name. Nothing is written unless the user chooses a file; a failure is
 // shown in a message box. The file dialogs open in the folder of the last file chosen in any
 // of them, at first in the user's documents folder (the home folder where there is none). A
 // child of the plot, which it serves for its whole life.
@@ -26,7 +26,10 @@ public:
     // Writes the data to the file whole or not at all; false with the reason on failure.
     using WriteData = std::function<bool(const QString &path, QString *error)>;
 
-    PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData);
+    // The name the file dialogs suggest, without its suffix.
+    using FileName = std::function<QString()>;
+
+    PlotExportMenu(QwtPlot *plot, HasData hasData, WriteData writeData, FileName fileName);
     // An item of the plot's own (not owned) shown below the two, after a separator.
     void addAction(QAction *action) { m_actions.append(action); }
 
@@ -46,6 +49,7 @@ private:
     QwtPlot *m_plot;
     HasData m_hasData;
     WriteData m_writeData;
+    FileName m_fileName;
     QList<QAction *> m_actions;
 };
 

@@ -2,15 +2,22 @@
 #define PLOTFONTS_H
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 
+#include <cmath>
+
 #include <qwt_plot.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
 #include "FontStep.h"
 
-// The three fonts of a statistics plot, derived from the plot's own font in steps of
-// two points (pixels where the font has no point size, at the plot's logical dpi).
+// The three fonts of a statistics plot. On the desk they derive from the plot's own font in
+// steps of two points (pixels where the font has no point size, at the plot's logical dpi);
+// in the hall they are sized by the screen, so that the tick digits can be read from its back
+// rows.
 struct PlotFonts
 {
     explicit PlotFonts(const QwtPlot *plot)
@@ -21,6 +28,19 @@ struct PlotFonts
         title.setBold(true);
         axisTitle.setBold(true);
     }
+
+    // Tick labels, axis titles and the plot's title of 2.5 % of the screen's height in pixels
+    // (rounded up), the titles bold.
+    static PlotFonts forHall(const QwtPlot *plot, int screenHeight)
+    {
+        PlotFonts fonts(plot);
+        const int pixels = hallScalePixels(screenHeight);
+        fonts.scale.setPixelSize(pixels);
+        fonts.axisTitle.setPixelSize(pixels);
+        fonts.title.setPixelSize(pixels);
+        return fonts;
+    }
+    static int hallScalePixels(int screenHeight) { return int(std::ceil(screenHeight * 0.025)); }
 
     // The plot's title in the title font, wrapped onto a second line where the width
     // over the canvas is too small for one.
@@ -39,6 +59,28 @@ struct PlotFonts
         title.setFont(axisTitle);
         plot->setAxisTitle(axis, title);
         plot->setAxisFont(axis, scale);
+    }
+
+    // The plot's title, the titles of its left and bottom axes and their tick labels in
+    // these fonts, the texts kept.
+    void restyle(QwtPlot *plot) const
+    {
+        setTitle(plot, plot->title().text());
+        for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom})
+            labelAxis(plot, axis, plot->axisTitle(axis).text());
+        keepCanvasInPlace(plot);
+    }
+
+    // Room for the widest label the axes are expected to carry ("10 000"), so that the canvas
+    // does not move when the labels widen: beside the left axis and beyond the bottom axis'
+    // right end, where half of its last label stands out.
+    void keepCanvasInPlace(QwtPlot *plot) const
+    {
+        const int widest = QFontMetrics(scale).horizontalAdvance(QLocale().toString(10000));
+        QwtScaleDraw *left = plot->axisScaleDraw(QwtPlot::yLeft);
+        left->setMinimumExtent(widest + left->spacing() + left->maxTickLength() + left->penWidth() + 1);
+        QwtScaleWidget *bottom = plot->axisWidget(QwtPlot::xBottom);
+        bottom->setMinBorderDist(0, widest / 2 + 1);
     }
 
     QFont title;      // plot title: two points larger, bold

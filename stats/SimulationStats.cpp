@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 #include "ElectronSearch.h"
 #include "HeatingEstimate.h"
 #include "PlotExportMenu.h"
@@ -31,6 +33,19 @@ void SimulationStats::setSimulation(Simulation *simulation)
     connect(simulation, &Simulation::advanced, this, &SimulationStats::simulationUpdated);
     connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
     distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
+    showSetUp();
+}
+
+// The hall's histogram is wider, for its larger digits.
+void SimulationStats::setHallMode(bool hall, int screenHeight)
+{
+    m_hallMode = hall;
+    distributionHistogram->setFixedWidth(hall ? std::max(SpeedDistributionHistogram::PanelWidth, width() * 2 / 5)
+                                              : SpeedDistributionHistogram::PanelWidth);
+    distributionPlot->setHallMode(hall, screenHeight);
+    distributionHistogram->setHallMode(hall, screenHeight);
+    distributionPlot->replot();
+    distributionHistogram->replot();
 }
 
 // Samples the speeds once per unit of model time (within half a step): the band
@@ -96,20 +111,40 @@ void SimulationStats::simulationReset()
     distributionHistogram->clear();
     history.clear();
     latest.reset();
+    distributionHistogram->replot();
     lastUpdateTime = -2.0;
     distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     distributionPlot->resetScales();
     distributionPlot->replot();
+    showSetUp();
+}
+
+// The histogram of the gas as it was set up, before its first step: every speed alike.
+void SimulationStats::showSetUp()
+{
+    if (simulation->electrons().empty())
+        return;
+    latest = SpeedSample::of(*simulation);
+    distributionHistogram->showSample(*latest);
     distributionHistogram->replot();
+}
+
+QString SimulationStats::fileName(const QString &plot) const
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QStringLiteral("%1-t%2").arg(plot, locale.toString(simulation ? simulation->time() : 0.0, 'f', 2));
 }
 
 void SimulationStats::addExportMenus()
 {
     PlotExportMenu *bandMenu = new PlotExportMenu(
         distributionPlot, [this] { return !history.isEmpty(); },
-        [this](const QString &path, QString *error) { return SampleCsv::saveSamples(path, history, error); });
+        [this](const QString &path, QString *error) { return SampleCsv::saveSamples(path, history, error); },
+        [this] { return fileName(QStringLiteral("speeds")); });
     bandMenu->addAction(distributionPlot->theoryAction());
     new PlotExportMenu(
         distributionHistogram, [this] { return latest.has_value(); },
-        [this](const QString &path, QString *error) { return SampleCsv::saveHistogram(path, *latest, error); });
+        [this](const QString &path, QString *error) { return SampleCsv::saveHistogram(path, *latest, error); },
+        [this] { return fileName(QStringLiteral("histogram")); });
 }

@@ -12,7 +12,8 @@ class SpeedDistributionPlot;
 class SpeedDistributionHistogram;
 
 // The statistics panel: the speed-spread plot beside the speed histogram,
-// sampled once per unit of model time and cleared on every model set-up.
+// sampled once per unit of model time and cleared on every model set-up, when the histogram
+// shows the set-up's speeds.
 // Each plot's context menu saves its data (the run's samples, the latest counts) as CSV
 // or its picture.
 class SimulationStats : public QWidget
@@ -27,7 +28,8 @@ public:
 
     // Every sample since the last set-up, as the band plot shows them.
     const SampleHistory &sampleHistory() const { return history; }
-    // The sample the histogram shows; null before the first sample after a set-up.
+    // The sample the histogram shows: the set-up's speeds until the first step; null without
+    // electrons.
     const SpeedSample *latestSample() const { return latest ? &*latest : nullptr; }
     // The two plots, children of the panel.
     SpeedDistributionPlot *spreadPlot() const { return distributionPlot; }
@@ -38,6 +40,11 @@ public:
     int stepsBeforeSample(double dt, int steps) const;
     // The colour of the followed electron's speed line.
     void setFollowedColour(const QColor &colour);
+
+    // Plots for a projection: fonts sized by the screen's height in pixels, wider curves and a
+    // wider histogram; or back to the desk's look.
+    void setHallMode(bool hall, int screenHeight);
+    bool isHallMode() const { return m_hallMode; }
 
 public slots:
     // The followed electron's speed, drawn from now on across the band, at every sample;
@@ -50,8 +57,11 @@ private slots:
 
 private:
     void showSample(const SpeedSample &sample);
+    void showSetUp();
     void appendFollowedSpeed();
     void addExportMenus();
+    // The name the plot's save dialogs suggest: "speeds-t12,35" at model time 12.35.
+    QString fileName(const QString &plot) const;
 
     SpeedDistributionPlot *distributionPlot;
     SpeedDistributionHistogram *distributionHistogram;
@@ -60,6 +70,7 @@ private:
     int followed = -1;
     SampleHistory history;
     std::optional<SpeedSample> latest;
+    bool m_hallMode = false;
 };
 
 #endif // SIMULATIONSTATS_H

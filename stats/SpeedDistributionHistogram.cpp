@@ -17,6 +17,7 @@ SpeedDistributionHistogram::SpeedDistributionHistogram(QWidget *parent)
 {
     setUpAxes();
     attachHistogram();
+    clear();
     canvas()->setPalette(QPalette(Qt::white));
 }
 
@@ -27,6 +28,7 @@ void SpeedDistributionHistogram::setUpAxes()
     fonts.labelAxis(this, xBottom, tr("Скорость"));
     fonts.labelAxis(this, yLeft, tr("Кол-во"));
     setAxisScaleEngine(yLeft, new CountScaleEngine);
+    fonts.keepCanvasInPlace(this);
     // Qwt lays the title over the canvas alone where exactly one of the y axes is on; with an
     // empty right axis it goes over the whole width.
     enableAxis(yRight);
@@ -50,37 +52,80 @@ void SpeedDistributionHistogram::showSample(const SpeedSample &sample)
     histogramData->setRange(sample.binsLower(), sample.binsUpper());
     for (int i = 0; i < SpeedSample::BinCount; ++i)
         histogramData->setCount(i, sample.counts()[size_t(i)]);
-    fitSpeedLabels();
+    holdAxes();
 }
 
 void SpeedDistributionHistogram::clear()
 {
     histogramData->clear();
-    fitSpeedLabels();
+    speeds.clear();
+    counts.clear();
+    showRange(yLeft, 0.0, 0.0);
+    fitShownSpeedLabels();
 }
 
-// The most labels, up to Qwt's usual 8, that stand at least a quarter of a label apart over
-// the width left beside the count axis.
-void SpeedDistributionHistogram::fitSpeedLabels()
+void SpeedDistributionHistogram::setHallMode(bool hall, int screenHeight)
+{
+    (hall ? PlotFonts::forHall(this, screenHeight) : PlotFonts(this)).restyle(this);
+    fitShownSpeedLabels();
+}
+
+void SpeedDistributionHistogram::resizeEvent(QResizeEvent *event)
+{
+    QwtPlot::resizeEvent(event);
+    fitShownSpeedLabels();
+}
+
+void SpeedDistributionHistogram::fitShownSpeedLabels()
+{
+    const QRectF data = histogramData->boundingRect();
+    if (speeds.isSet())
+        fitSpeedLabels(speeds.lower(), speeds.upper());
+    else
+        fitSpeedLabels(data.left(), data.right());
+}
+
+// Each axis over its held range, rounded out to the axis' steps; the speed labels refitted
+// where the speeds' range moved.
+void SpeedDistributionHistogram::holdAxes()
+{
+    const QRectF data = histogramData->boundingRect();
+    const bool speedsMoved = speeds.fit(data.left(), data.right());
+    counts.fit(0.0, data.bottom());
+    showRange(yLeft, 0.0, counts.upper());
+    if (speedsMoved)
+        fitSpeedLabels(speeds.lower(), speeds.upper());
+}
+
+void SpeedDistributionHistogram::showRange(int axis, double lower, double upper)
+{
+    double step = 0.0;
+    axisScaleEngine(axis)->autoScale(axisMaxMajor(axis), lower, upper, step);
+    setAxisScale(axis, lower, upper, step);
+}
+
+// The axis over lower to upper with the most labels, up to Qwt's usual 8, that stand at least
+// a quarter of a label apart over the width left beside the count axis.
+void SpeedDistributionHistogram::fitSpeedLabels(double lower, double upper)
 {
     constexpr int MostLabels = 8;
-    const QRectF data = histogramData->boundingRect();
     const QwtScaleEngine *engine = axisScaleEngine(xBottom);
     const QwtScaleDraw *draw = axisScaleDraw(xBottom);
     const QFont font = axisFont(xBottom);
     const double room = contentsRect().width() - axisWidget(yLeft)->sizeHint().width();
     int labels = MostLabels;
     for (; labels > 1; --labels) {
-        double lower = data.left();
-        double upper = data.right();
+        double from = lower;
+        double to = upper;
         double step = 0.0;
-        engine->autoScale(labels, lower, upper, step);
-        const QwtScaleDiv division = engine->divideScale(lower, upper, labels, axisMaxMinor(xBottom), step);
+        engine->autoScale(labels, from, to, step);
+        const QwtScaleDiv division = engine->divideScale(from, to, labels, axisMaxMinor(xBottom), step);
         double widest = 0.0;
         for (double tick : division.ticks(QwtScaleDiv::MajorTick))
             widest = std::max(widest, draw->labelSize(font, tick).width());
-        if (step * room / (upper - lower) >= 1.25 * widest)
+        if (step * room / (to - from) >= 1.25 * widest)
             break;
     }
     setAxisMaxMajor(xBottom, labels);
+    showRange(xBottom, lower, upper);
 }

@@ -24,6 +24,18 @@
 
 namespace {
 
+const QColor rangeColour(30, 30, 255);
+const QColor meanColour(30, 180, 30);
+const QColor meanEstimateColour(0, 80, 0);
+const QColor rmsColour(230, 90, 90);
+const QColor rmsEstimateColour(130, 0, 0);
+constexpr qreal RangeWidth = 3.0;
+constexpr qreal MeanWidth = 4.0;
+constexpr qreal RmsWidth = 3.0;
+constexpr qreal EstimateWidth = 2.0;
+constexpr qreal FollowedWidth = 1.5;
+const QSize LegendIconSize(30, 10);
+
 // A pen from a solid brush of the colour, with the default cap and join.
 QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -54,6 +66,24 @@ void SpeedDistributionPlot::setUpAxes()
     fonts.setTitle(this, tr("Зависимость разброса скоростей от времени"));
     fonts.labelAxis(this, xBottom, tr("Время"));
     fonts.labelAxis(this, yLeft, tr("Скорость"));
+    fonts.keepCanvasInPlace(this);
+}
+
+void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
+{
+    (hall ? PlotFonts::forHall(this, screenHeight) : PlotFonts(this)).restyle(this);
+    const qreal widening = hall ? 2.0 : 1.0;
+    rangeCurve->setPen(makePen(rangeColour, RangeWidth * widening));
+    meanCurve->setPen(makePen(meanColour, MeanWidth * widening));
+    meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth * widening, Qt::DashLine));
+    rmsCurve->setPen(makePen(rmsColour, RmsWidth * widening));
+    rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth * widening, Qt::DotLine));
+    m_followedWidth = FollowedWidth * widening;
+    followedCurve->setPen(makePen(followedCurve->pen().color(), m_followedWidth));
+    theoryLegend->setFont(axisFont(xBottom));
+    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
+        curve->setLegendIconSize(LegendIconSize * widening);
+    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::append(const SampleRow &row)
@@ -89,12 +119,19 @@ void SpeedDistributionPlot::resetScales()
     showWholeRun();
 }
 
+// Each end is at most 1/0.7 times the one before it, so the run fills at least 70 % of the
+// axis: 1, 1.4, 2, 2.5, 3.5, 5, 7 times a power of ten.
 double SpeedDistributionPlot::timeAxisEnd(double t)
 {
     if (!(t > StartTime))
         return StartTime;
-    const double step = std::pow(10.0, std::floor(std::log10(t)));
-    return std::ceil(t / step) * step;
+    static const double mantissas[] = {1.0, 1.4, 2.0, 2.5, 3.5, 5.0, 7.0, 10.0};
+    const double power = std::pow(10.0, std::floor(std::log10(t)));
+    for (double mantissa : mantissas) {
+        if (mantissa * power >= t)
+            return mantissa * power;
+    }
+    return 10.0 * power;
 }
 
 void SpeedDistributionPlot::showWholeRun()
@@ -114,8 +151,10 @@ void SpeedDistributionPlot::stopFollowingRun()
 // A turn of the wheel zooms (the magnifier sees it first), a double click goes back.
 bool SpeedDistributionPlot::eventFilter(QObject *object, QEvent *event)
 {
-    if (object == canvas() && event->type() == QEvent::Wheel)
+    if (object == canvas() && event->type() == QEvent::Wheel) {
         stopFollowingRun();
+        keepAxesNonNegative();
+    }
     if (object == canvas() && event->type() == QEvent::MouseButtonDblClick) {
         resetScales();
         replot();
@@ -138,7 +177,7 @@ void SpeedDistributionPlot::attachRangeCurve()
     rangeCurve->setData(rangeSeries);
     rangeCurve->attach(this);
     rangeCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    rangeCurve->setPen(makePen(QColor(30, 30, 255), 3));
+    rangeCurve->setPen(makePen(rangeColour, RangeWidth));
     rangeCurve->setBrush(QBrush(QColor(200, 200, 255, 150), Qt::SolidPattern));
 }
 
@@ -149,7 +188,7 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->setData(meanSeries);
     meanCurve->attach(this);
     meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    meanCurve->setPen(makePen(QColor(30, 180, 30), 4));
+    meanCurve->setPen(makePen(meanColour, MeanWidth));
 }
 
 // Each estimate in a dark shade of its measured partner's colour, thinner and broken, drawn
@@ -157,13 +196,13 @@ void SpeedDistributionPlot::attachMeanCurve()
 void SpeedDistributionPlot::attachEstimateCurves()
 {
     meanEstimateCurve = new QwtPlotCurve(tr("mean estimate"));
-    meanEstimateCurve->setPen(makePen(QColor(0, 80, 0), 2, Qt::DashLine));
+    meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth, Qt::DashLine));
     rmsSeries = new PointLogSeries;
     rmsCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("rms"));
     rmsCurve->setData(rmsSeries);
-    rmsCurve->setPen(makePen(QColor(230, 90, 90), 3));
+    rmsCurve->setPen(makePen(rmsColour, RmsWidth));
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
-    rmsEstimateCurve->setPen(makePen(QColor(130, 0, 0), 2, Qt::DotLine));
+    rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth, Qt::DotLine));
     outOfRangeNote = new QwtPlotCurve(tr("out of range"));
     outOfRangeNote->setPen(QPen(Qt::NoPen));
     outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
@@ -184,7 +223,7 @@ void SpeedDistributionPlot::attachTheoryLegend()
     theoryLegend = new TheoryLegend;
     theoryLegend->setFont(axisFont(xBottom));
     for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
-        curve->setLegendIconSize(QSize(30, 10));
+        curve->setLegendIconSize(LegendIconSize);
     theoryLegend->name(meanCurve, tr("средняя скорость"));
     theoryLegend->name(meanEstimateCurve, tr("оценка средней"));
     theoryLegend->name(rmsCurve, tr("среднеквадратичная"));
@@ -236,14 +275,31 @@ void SpeedDistributionPlot::attachFollowedCurve()
 
 void SpeedDistributionPlot::setFollowedColour(const QColor &colour)
 {
-    followedCurve->setPen(makePen(colour, 1.5));
+    followedCurve->setPen(makePen(colour, m_followedWidth));
 }
 
+// Qwt's magnifier zooms out when the wheel turns up; the inverse factor zooms in, as maps do.
 void SpeedDistributionPlot::enableNavigation()
 {
     QwtPlotPanner *panner = new QwtPlotPanner(canvas());
     panner->setMouseButton(Qt::LeftButton);
     connect(panner, &QwtPlotPanner::panned, this, &SpeedDistributionPlot::stopFollowingRun);
+    connect(panner, &QwtPlotPanner::panned, this, &SpeedDistributionPlot::keepAxesNonNegative);
     QwtPlotMagnifier *magnifier = new QwtPlotMagnifier(canvas());
     magnifier->setMouseButton(Qt::NoButton);
+    magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
+}
+
+void SpeedDistributionPlot::keepAxesNonNegative()
+{
+    bool shifted = false;
+    for (int axis : {xBottom, yLeft}) {
+        const QwtInterval shown = axisScaleDiv(axis).interval().normalized();
+        if (shown.minValue() < 0.0) {
+            setAxisScale(axis, 0.0, shown.width(), 0.0);
+            shifted = true;
+        }
+    }
+    if (shifted)
+        replot();
 }

@@ -14,8 +14,9 @@ struct SampleRow;
 // Electron speeds over model time: a band from the lowest to the highest
 // speed of each sample and a line through the mean speeds. The plot follows the run: the
 // start view (time 0 to 100, speed 0 to 300) grows to keep every sample in view, the time
-// axis in whole round steps (200, 300, ..., 1000, 2000, ...), the speed axis in hundreds.
-// The left button pans and the wheel zooms, which stops following; a double click brings
+// axis in round steps that keep the run over at least 70 % of it, the speed axis in
+// hundreds. The left button pans and the wheel zooms (in when turned up), neither below time
+// or speed 0, which stops following; a double click brings
 // back the start view and following. On request it also shows the measured root mean square
 // speed and the theory's estimates for the record, each a dark broken line over its measured
 // partner (the mean's dashed, the rms speed's dotted), with a small legend that names the
@@ -48,8 +49,12 @@ public:
     // While following, widens the axes to every sample; takes effect at the next replot.
     void showWholeRun();
     // The upper end of the time axis that keeps model time t in view: StartTime, or t rounded
-    // up to a whole multiple of the power of ten below it.
+    // up to the next of 1, 1.4, 2, 2.5, 3.5, 5 and 7 times a power of ten.
     static double timeAxisEnd(double t);
+
+    // Projection size: fonts sized by the screen's height in pixels, curves twice as wide; or
+    // back to the desk's look.
+    void setHallMode(bool hall, int screenHeight);
 
     // The estimates for the record the plot shows; takes effect at the next replot.
     void setEstimate(const HeatingEstimate &estimate);
@@ -74,6 +79,8 @@ private:
     void attachFollowedCurve();
     void enableNavigation();
     void stopFollowingRun();
+    // Shifts an axis that a pan or a zoom took below 0 back to start at 0, its width kept.
+    void keepAxesNonNegative();
 
     QwtPlotCurve *meanCurve = nullptr;
     QwtPlotIntervalCurve *rangeCurve = nullptr;
@@ -89,6 +96,7 @@ private:
     QAction *m_theoryAction = nullptr;
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;
+    qreal m_followedWidth = 1.5;
     bool m_followingRun = true;
 };
 

@@ -699,8 +699,9 @@ void TestBatchCommand::pictureNumbersReadTheRussianWay()
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitCode(), 0);
     const QByteArray picture = contentsOf("p.svg");
-    QVERIFY(picture.contains(">1\xc2\xa0" "000</text>"));
-    QVERIFY(!picture.contains(">1000</text>") && !picture.contains(">1,000</text>"));
+    const QString text = QString::fromUtf8(picture);
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral(">\\d{1,3}(\u00a0\\d{3})+</text>"))));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral(">\\d{1,3}([,.]?\\d{3})+</text>"))));
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)

@@ -92,6 +92,16 @@ struct Window
     }
 };
 
+// Makes the window the active one, for its keys, as a window manager would; on one X server
+// shared with other tests the server's focus may lie elsewhere.
+bool makeActive(QWidget *window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 1000))
+        QApplication::setActiveWindow(window);
+    return window->isActiveWindow();
+}
+
 QRect geometryOf(QLayoutItem *item)
 {
     return item->layout() ? item->layout()->geometry()
@@ -126,6 +136,8 @@ private slots:
     void authorsPageFitsTheScreen_data();
     void authorsPageFitsTheScreen();
     void demonstrationFitsShortScreen();
+    void buttonsFromTheKeyboard_data();
+    void buttonsFromTheKeyboard();
     void exitEndsEventLoopWithZero();
 
 private:
@@ -209,7 +221,7 @@ void TestMainWindow::startUp()
 {
     Window w;
     QCOMPARE(w.window.objectName(), QString("MainWindow"));
-    QCOMPARE(w.window.windowTitle(), QString("Form"));
+    QCOMPARE(w.window.windowTitle(), QString("Газ Лоренца"));
     QCOMPARE(w.window.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
     QCOMPARE(w.stack->count(), 3);
     QCOMPARE(w.stack->widget(0)->objectName(), QString("pgTitle"));
@@ -577,6 +589,11 @@ void TestMainWindow::authorsPageFitsTheScreen()
                                 .arg(captionOnWindow.bottom())));
         QVERIFY(caption->height() >= caption->sizeHint().height());
     }
+    // The cards stand in the middle of the height below the heading.
+    const QWidget *page = w.find("pgAuthors");
+    const int above = w.find("widget")->y() - w.find("btnAuthorsBack")->geometry().bottom();
+    const int below = page->height() - page->findChild<QWidget *>("widget_5", Qt::FindDirectChildrenOnly)->geometry().bottom();
+    QVERIFY2(std::abs(above - below) <= 30, qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
 }
 
 // On a 1024 x 768 projector the taller authors page must not push the statistics off the screen.
@@ -591,6 +608,46 @@ void TestMainWindow::demonstrationFitsShortScreen()
     const QRect onWindow(stats->mapTo(&w.window, QPoint(0, 0)), stats->size());
     QVERIFY2(w.window.rect().contains(onWindow),
              qPrintable(QString("statistics at y %1..%2").arg(onWindow.top()).arg(onWindow.bottom())));
+}
+
+void TestMainWindow::buttonsFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+
+    for (const auto &[name, key] : {std::pair<const char *, int>{"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
+                                    {"Enter", Qt::Key_Enter}}) {
+        const QString row(name);
+        QTest::newRow(qPrintable("demonstration, " + row)) << "pgTitle" << "btnStart" << key << "pgPresentation";
+        QTest::newRow(qPrintable("authors, " + row)) << "pgTitle" << "btnAuthors" << key << "pgAuthors";
+        QTest::newRow(qPrintable("theory, " + row)) << "pgTitle" << "btnTheory" << key << "pgTitle";
+        QTest::newRow(qPrintable("authors' back, " + row)) << "pgAuthors" << "btnAuthorsBack" << key << "pgTitle";
+        QTest::newRow(qPrintable("page's back, " + row)) << "pgPresentation" << "btnBack" << key << "pgTitle";
+    }
+    QTest::newRow("authors' back, Backspace") << "pgAuthors" << "" << int(Qt::Key_Backspace) << "pgTitle";
+    QTest::newRow("authors' back, Escape") << "pgAuthors" << "" << int(Qt::Key_Escape) << "pgTitle";
+    QTest::newRow("page's back, Backspace") << "pgPresentation" << "" << int(Qt::Key_Backspace) << "pgTitle";
+}
+
+// A focused button answers Space, Return and Enter; the back buttons also Backspace.
+void TestMainWindow::buttonsFromTheKeyboard()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+
+    const FakeOpener opener("exit 0");
+    Window w;
+    QVERIFY(w.show());
+    QVERIFY(makeActive(&w.window));
+    w.stack->setCurrentWidget(w.find(page));
+    QWidget *focused = button.isEmpty() ? w.find(page)->nextInFocusChain() : w.button(button);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key(key));
+    QTRY_COMPARE(w.currentPage(), to);
 }
 
 // The program returns what the event loop returns, and "Выход" closes the only window.

@@ -132,10 +132,12 @@ void TestPageExport::contextMenus_data()
     QTest::addColumn<bool>("rebuilt");  // the model set up anew after the ticks
     QTest::addColumn<bool>("hasData");
 
+    // The histogram shows the set-up's speeds until the first sample.
     for (const QString plot : {"SpeedDistributionPlot", "SpeedDistributionHistogram"}) {
-        QTest::newRow(qPrintable(plot + ", before a sample")) << plot << 0 << false << false;
+        const bool histogram = plot == "SpeedDistributionHistogram";
+        QTest::newRow(qPrintable(plot + ", before a sample")) << plot << 0 << false << histogram;
         QTest::newRow(qPrintable(plot + ", after a sample")) << plot << 1 << false << true;
-        QTest::newRow(qPrintable(plot + ", after a rebuild")) << plot << 1 << true << false;
+        QTest::newRow(qPrintable(plot + ", after a rebuild")) << plot << 1 << true << histogram;
     }
 }
 

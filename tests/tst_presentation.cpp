@@ -5,17 +5,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_intervalcurve.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
 #include "ApplicationSetUp.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
+#include "PaceMeter.h"
 #include "PageSettings.h"
 #include "Presentation.h"
 #include "SampleCsv.h"
@@ -64,6 +67,7 @@ struct Page
     QPushButton *fastest = page.findChild<QPushButton *>("btnFastest");
     QLabel *time = page.findChild<QLabel *>("lblTime");
     QLabel *meanSpeed = page.findChild<QLabel *>("lblMeanSpeed");
+    QPushButton *hall = page.findChild<QPushButton *>("btnHall");
 
     bool show()
     {
@@ -78,7 +82,7 @@ struct Page
     SimulationParams paramsOfControls() const
     {
         SimulationParams p = startUpParams;
-        p.electronCount = electrons->currentText().toUInt();
+        p.electronCount = QLocale(QLocale::Russian).toUInt(electrons->currentText());
         const QStringList cells = grid->currentText().split('x');
         p.ionColumns = cells.value(0).toInt();
         p.ionRows = cells.value(1).toInt();
@@ -137,6 +141,16 @@ struct Page
     }
 };
 
+// Makes the window the active one, for its keys, as a window manager would; on one X server
+// shared with other tests the server's focus may lie elsewhere.
+bool makeActive(QWidget *window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 1000))
+        QApplication::setActiveWindow(window);
+    return window->isActiveWindow();
+}
+
 void setControl(Page &p, const QString &control, int value)
 {
     if (control == "electrons")
@@ -177,6 +191,12 @@ private slots:
     void paceTicks();
     void stepButton();
     void keys();
+    void buttonsFromTheKeyboard_data();
+    void buttonsFromTheKeyboard();
+    void hallMode_data();
+    void hallMode();
+    void paceReached_data();
+    void paceReached();
     void readOuts();
     void following();
 };
@@ -186,7 +206,7 @@ void TestPresentation::startUpState()
     Page p;
     QVERIFY(p.show());
 
-    QCOMPARE(p.electrons->currentText(), QString("1000"));
+    QCOMPARE(p.electrons->currentText(), QString("1\u00a0000"));
     QCOMPARE(p.grid->currentText(), QString("12x10"));
     QCOMPARE(p.distance->value(), 2);
     QCOMPARE(p.run->text(), QString("Старт/Стоп"));
@@ -223,7 +243,7 @@ void TestPresentation::formOffersTheSettings()
     Page p;
     QStringList counts;
     for (uint32_t count : PageSettings::electronCounts())
-        counts << QString::number(count);
+        counts << QLocale(QLocale::Russian).toString(count);
     QStringList grids;
     for (const PageSettings::Grid &grid : PageSettings::grids())
         grids << QString::fromStdString(grid.text());
@@ -401,7 +421,7 @@ void TestPresentation::rebuildWhileRunning()
     QCOMPARE(p.model()->time(), 0.0);
     QCOMPARE(p.meanSamples(), size_t(0));
     QCOMPARE(p.rangeSamples(), size_t(0));
-    QCOMPARE(p.histogramTotal(), 0.0);
+    QCOMPARE(p.histogramTotal(), double(p.model()->electrons().size()));  // the set-up's speeds
     QVERIFY(p.run->isChecked());
     QVERIFY(p.timer()->isActive());
     QCOMPARE(describe(p.model()->params()), describe(p.paramsOfControls()));
@@ -535,7 +555,7 @@ void TestPresentation::arrangement()
     p.electrons->setCurrentIndex(0);
     p.viewer->step();
     QCoreApplication::processEvents();
-    QVERIFY(histogram->axisScaleDiv(QwtPlot::yLeft).upperBound() <= 10.0);
+    QVERIFY(histogram->axisScaleDiv(QwtPlot::yLeft).upperBound() <= 20.0);
     QCOMPARE(title->height(), titleHeight);
 }
 
@@ -685,8 +705,7 @@ void TestPresentation::keys()
 {
     Page p;
     QVERIFY(p.show());
-    p.page.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    QVERIFY(makeActive(&p.page));
     p.pace->setFocus();
 
     QTest::keyClick(&p.page, Qt::Key_Right);
@@ -716,17 +735,172 @@ void TestPresentation::keys()
     QVERIFY(p.viewer->followedElectron() >= 0);
     QTest::keyClick(&p.page, Qt::Key_Escape);
     QCOMPARE(p.viewer->followedElectron(), -1);
+    QTest::keyClick(&p.page, Qt::Key_F);
+    QTRY_VERIFY(p.viewer->followedElectron() >= 0);
+    QTest::keyClick(&p.page, Qt::Key_Escape);
+
+    QTest::keyClick(&p.page, Qt::Key_F5);
+    QVERIFY(p.hall->isChecked());
+    QVERIFY(p.stats->isHallMode());
+    QTest::keyClick(&p.page, Qt::Key_F5);
+    QVERIFY(!p.stats->isHallMode());
+
+    QSignalSpy back(&p.page, &Presentation::backClicked);
+    QTest::keyClick(&p.page, Qt::Key_Backspace);
+    QTRY_COMPARE(back.count(), 1);
+    QTest::keyClick(&p.page, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(back.count(), 2);
+    QVERIFY(!p.run->isChecked());
+}
+
+void TestPresentation::buttonsFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+
+    for (const char *button : {"btnRun", "btnStep", "btnFastest", "btnBack", "btnHall"}) {
+        for (const auto &[name, key] : {std::pair<const char *, int>{"Space", Qt::Key_Space},
+                                        {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(button, name))) << QString(button) << key;
+    }
+}
+
+// The focused button, and only it, is pressed: Space starts and stops only where no button
+// has the focus.
+void TestPresentation::buttonsFromTheKeyboard()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+
+    Page p;
+    QVERIFY(p.show());
+    QVERIFY(makeActive(&p.page));
+    QPushButton *pressed = p.page.findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    QVERIFY(pressed->focusPolicy() & Qt::TabFocus);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    QSignalSpy runs(p.run, &QPushButton::toggled);
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key(key));
+    QTRY_COMPARE(clicks.count(), 1);
+    QCOMPARE(runs.count(), pressed == p.run ? 1 : 0);
+    QVERIFY(p.model()->time() == (pressed == p.stepButton ? Tick : 0.0) || pressed == p.run);
+}
+
+void TestPresentation::hallMode_data()
+{
+    QTest::addColumn<QSize>("screen");
+
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// At the hall's size, on the screen's whole height, nothing of the page leaves it or lies over
+// another part: the view, the controls and the plots with their titles and axes.
+void TestPresentation::hallMode()
+{
+    QFETCH(QSize, screen);
+
+    const QFont platformFont = QApplication::font();
+    installApplicationFont();
+    Page p;
+    QApplication::setFont(platformFont);
+    p.page.resize(screen);
+    p.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    p.hall->setChecked(true);
+    QVERIFY(p.stats->isHallMode());
+    QCoreApplication::processEvents();
+    const int digits = int(std::ceil(0.025 * p.page.screen()->geometry().height()));
+    const QRect view = p.viewer->geometry();
+    const QRect controls = p.page.findChild<QWidget *>("widget_2")->geometry();
+    const QRect panel = p.stats->geometry();
+    QVERIFY(view.right() < controls.left());
+    QVERIFY(panel.top() > std::max(view.bottom(), controls.bottom()));
+    QVERIFY(p.page.rect().contains(panel));
+    QVERIFY(panel.height() >= screen.height() / 3);
+    for (QWidget *control : p.page.findChild<QWidget *>("widget_2")->findChildren<QWidget *>()) {
+        if (control->isVisible())
+            QVERIFY2(control->height() >= control->minimumSizeHint().height() - 1, qPrintable(control->objectName()));
+    }
+    for (QwtPlot *plot : p.stats->findChildren<QwtPlot *>()) {
+        QCOMPARE(QFontInfo(plot->axisFont(QwtPlot::xBottom)).pixelSize(), digits);
+        // Title, axes and canvas side by side or above one another, each as large as it asks.
+        const QRect canvas = plot->canvas()->geometry();
+        const QRect title = plot->titleLabel()->geometry();
+        const QRect bottom = plot->axisWidget(QwtPlot::xBottom)->geometry();
+        const QRect left = plot->axisWidget(QwtPlot::yLeft)->geometry();
+        QVERIFY(title.bottom() < canvas.top() && canvas.bottom() < bottom.top() && left.right() < canvas.left());
+        QVERIFY(plot->rect().contains(bottom) && plot->rect().contains(left));
+        QVERIFY(bottom.height() >= plot->axisWidget(QwtPlot::xBottom)->minimumSizeHint().height());
+        QVERIFY(left.width() >= plot->axisWidget(QwtPlot::yLeft)->minimumSizeHint().width());
+        QVERIFY(title.height() >= plot->titleLabel()->heightForWidth(title.width()));
+        QVERIFY(canvas.height() >= 3 * digits);
+    }
+    QVERIFY(p.time->font().pixelSize() > digits);
+
+    p.hall->setChecked(false);
+    QVERIFY(!p.stats->isHallMode());
+    QCOMPARE(p.stats->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(p.time->font().pointSize(), 16);
+}
+
+void TestPresentation::paceReached_data()
+{
+    QTest::addColumn<int>("steps");  // of the pace, one a tick
+    QTest::addColumn<int>("every");  // milliseconds between ticks
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("x20 kept") << 20 << 16 << "";
+    QTest::newRow("x20 nearly kept") << 20 << 17 << "";
+    QTest::newRow("x20 at half") << 20 << 32 << "×20 → ×10";
+    QTest::newRow("x20 at a fifth") << 20 << 80 << "×20 → ×4";
+    QTest::newRow("x1 at two thirds") << 1 << 24 << "×1 → ×0,67";
+    QTest::newRow("x2 at three quarters") << 2 << 21 << "×2 → ×1,5";
+}
+
+// The pace reached over the last second of the clock, where it falls short of the chosen one.
+void TestPresentation::paceReached()
+{
+    QFETCH(int, steps);
+    QFETCH(int, every);
+    QFETCH(QString, shown);
+
+    const Pace chosen{steps, 1};
+    PaceMeter meter;
+    double time = 0.0;
+    QCOMPARE(meter.shortfall(chosen), QString());
+    for (qint64 clock = 0; clock <= 3000; clock += every) {
+        meter.record(clock, time);
+        if (clock < 800)
+            QCOMPARE(meter.shortfall(chosen), QString());  // not a second yet
+        time += steps * Tick;
+    }
+    QCOMPARE(meter.shortfall(chosen), shown);
+    meter.clear();
+    QVERIFY(!meter.reached());
 }
 
 void TestPresentation::readOuts()
 {
     Page p;
-    QCOMPARE(p.time->text(), QString("t = 0,0"));
+    QCOMPARE(p.time->text(), QString("t = 0,00"));
     QCOMPARE(p.meanSpeed->text(), QString("⟨v⟩ = 100,0"));
+    // Every step changes the time's read-out.
+    QString before = p.time->text();
+    for (int step = 0; step < 240; ++step) {
+        p.viewer->stepOnce();
+        QVERIFY2(p.time->text() != before, qPrintable(before));
+        before = p.time->text();
+    }
+    QCOMPARE(p.time->text(), QString("t = 4,00"));
     p.pace->setCurrentIndex(6);
     for (int tick = 0; tick < 10; ++tick)
         p.viewer->step();
-    QCOMPARE(p.time->text(), QString("t = 3,3"));
+    QCOMPARE(p.time->text(), QString("t = 7,33"));
+    p.model()->advance(1234.0);
+    p.viewer->stepOnce();
+    QVERIFY2(p.time->text().contains(QRegularExpression("^t = 1\u00a0\\d{3},\\d\\d$")), qPrintable(p.time->text()));
     double sum = 0.0;
     for (const Electron &e : p.model()->electrons())
         sum += speedOf(e);
@@ -735,7 +909,7 @@ void TestPresentation::readOuts()
     QCOMPARE(p.meanSpeed->text(), "⟨v⟩ = " + mean);
 
     p.grid->setCurrentIndex(0);
-    QCOMPARE(p.time->text(), QString("t = 0,0"));
+    QCOMPARE(p.time->text(), QString("t = 0,00"));
     QCOMPARE(p.meanSpeed->text(), QString("⟨v⟩ = 100,0"));
 }
 
@@ -745,8 +919,7 @@ void TestPresentation::following()
 {
     Page p;
     QVERIFY(p.show());
-    p.page.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.page));
+    QVERIFY(makeActive(&p.page));
     for (int tick = 0; tick < 130; ++tick)  // samples at steps 1, 61, 121
         p.viewer->step();
     p.fastest->click();

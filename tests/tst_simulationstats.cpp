@@ -15,6 +15,7 @@
 
 #include "ApplicationSetUp.h"
 #include "HeatingEstimate.h"
+#include "HeldRange.h"
 #include "IntervalLogSeries.h"
 #include "ModelFixtures.h"
 #include "PointLogSeries.h"
@@ -166,6 +167,15 @@ private slots:
     void theoryLinesOnRequest();
     void longLogDrawsAsItsExactSamples_data();
     void longLogDrawsAsItsExactSamples();
+    void canvasKeepsItsPlace_data();
+    void canvasKeepsItsPlace();
+    void navigationStaysAtPositiveTimesAndSpeeds_data();
+    void navigationStaysAtPositiveTimesAndSpeeds();
+    void heldRange_data();
+    void heldRange();
+    void histogramRangeHolds();
+    void hallMode_data();
+    void hallMode();
 };
 
 // Texts in the program's face, whatever face the machine's default is: the pixels and widths
@@ -266,11 +276,20 @@ void TestSimulationStats::resetClearsDataAndRedraws()
 
     QCOMPARE(panel.meanLog()->size(), size_t(0));
     QCOMPARE(panel.rangeLog()->size(), size_t(0));
-    QVERIFY(isEmptyHistogramOver0To100(panel.histogram()));
-    // Replotted at once: the histogram's axes show the empty range, counts from 0.
-    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval(),
-             QwtInterval(0.0, 100.0));
-    QCOMPARE(panel.histogramPlot()->axisScaleDiv(QwtPlot::yLeft).interval(), QwtInterval(0.0, 1.0));
+    // Replotted at once with the set-up's speeds, all of them 100: a spike at t = 0.
+    const QwtSeriesData<QwtIntervalSample> *histogram = panel.histogram();
+    QCOMPARE(histogram->size(), size_t(30));
+    // Speeds a rounding away from 100 fall just below the middle bin.
+    QCOMPARE(histogram->sample(14).value + histogram->sample(15).value, 1000.0);
+    QCOMPARE(countTotal(histogram), 1000.0);
+    QVERIFY(std::abs(histogram->boundingRect().left() - 99.0) < 1e-9);
+    QVERIFY(std::abs(histogram->boundingRect().right() - 101.0) < 1e-9);
+    const QwtInterval speedAxis = panel.histogramPlot()->axisScaleDiv(QwtPlot::xBottom).interval();
+    const QwtInterval countAxis = panel.histogramPlot()->axisScaleDiv(QwtPlot::yLeft).interval();
+    QVERIFY(speedAxis.minValue() <= 99.0 && speedAxis.maxValue() >= 101.0 && speedAxis.width() <= 4.0);
+    QVERIFY(countAxis.minValue() == 0.0 && countAxis.maxValue() >= 1000.0 && countAxis.maxValue() <= 2000.0);
+    QVERIFY(panel.stats.latestSample());
+    QCOMPARE(panel.stats.latestSample()->row().time, 0.0);
 
     // The model restarts at time 0, and the first step afterwards samples at once.
     panel.simulation.advance(1.0 / 60.0);
@@ -323,7 +342,7 @@ void press(QWidget *canvas, QEvent::Type type, const QPoint &at, Qt::MouseButton
 void dragAcross(QWidget *canvas)
 {
     const QPoint from(canvas->width() * 3 / 4, canvas->height() / 2);
-    const QPoint to = from - QPoint(canvas->width() / 2, 30);
+    const QPoint to = from - QPoint(canvas->width() / 2, -30);
     press(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
     press(canvas, QEvent::MouseMove, to, Qt::LeftButton);
     press(canvas, QEvent::MouseButtonRelease, to, Qt::NoButton);
@@ -435,12 +454,17 @@ void TestSimulationStats::timeAxisEnd_data()
 
     QTest::newRow("start") << 0.0 << 100.0;
     QTest::newRow("100") << 100.0 << 100.0;
-    QTest::newRow("just past 100") << 100.02 << 200.0;
-    QTest::newRow("250") << 250.0 << 300.0;
-    QTest::newRow("300") << 300.0 << 300.0;
+    QTest::newRow("just past 100") << 100.02 << 140.0;
+    QTest::newRow("140") << 140.0 << 140.0;
+    QTest::newRow("just past 140") << 140.02 << 200.0;
+    QTest::newRow("250") << 250.0 << 250.0;
+    QTest::newRow("300") << 300.0 << 350.0;
+    QTest::newRow("just past 350") << 350.5 << 500.0;
+    QTest::newRow("just past 500") << 500.5 << 700.0;
+    QTest::newRow("just past 700") << 700.5 << 1000.0;
     QTest::newRow("999") << 999.0 << 1000.0;
-    QTest::newRow("just past 1000") << 1000.5 << 2000.0;
-    QTest::newRow("12 345") << 12345.0 << 20000.0;
+    QTest::newRow("just past 1000") << 1000.5 << 1400.0;
+    QTest::newRow("12 345") << 12345.0 << 14000.0;
 }
 
 void TestSimulationStats::timeAxisEnd()
@@ -448,6 +472,9 @@ void TestSimulationStats::timeAxisEnd()
     QFETCH(double, time);
     QFETCH(double, end);
     QCOMPARE(SpeedDistributionPlot::timeAxisEnd(time), end);
+    // Past the start view the run fills at least 70 % of the axis, wherever it stands.
+    for (double t = 100.001; t < 1e6; t *= 1.0007)
+        QVERIFY2(t / SpeedDistributionPlot::timeAxisEnd(t) >= 0.7, qPrintable(QString::number(t)));
 }
 
 void TestSimulationStats::axesFollowTheRun_data()
@@ -484,7 +511,7 @@ void TestSimulationStats::axesFollowTheRun()
     QVERIFY(highest() > 300.0);
     QCOMPARE(speedAxis(), QwtInterval(0.0, std::ceil(highest() / 100.0) * 100.0));
     panel.runUntilSamples(102);
-    QCOMPARE(timeAxis(), QwtInterval(0.0, 200.0));
+    QCOMPARE(timeAxis(), QwtInterval(0.0, 140.0));
     QVERIFY(spread->isFollowingRun());
 
     QWidget *canvas = panel.stats.findChild<SpeedDistributionPlot *>()->canvas();
@@ -500,7 +527,7 @@ void TestSimulationStats::axesFollowTheRun()
         QCOMPARE(speedAxis(), QwtInterval(0.0, 300.0));
     } else {
         QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
-        QCOMPARE(timeAxis(), QwtInterval(0.0, 300.0));
+        QCOMPARE(timeAxis(), QwtInterval(0.0, 250.0));
         QVERIFY(speedAxis().maxValue() >= highest());
     }
     QVERIFY(spread->isFollowingRun());
@@ -782,8 +809,13 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
     const QImage exact = render();
     if (pixelForPixel) {
         // Where the whole log is in view, the single precision of the packed values may
-        // shade an antialiased edge pixel by one level.
-        QVERIFY(largestDifference(packed, exact) <= 1);
+        // shade an antialiased edge pixel by one level. At the canvas's right edge, where the
+        // picture ends, Qt clips a line through thousands of points beyond it a shade
+        // differently from one through the single sample beyond it: the last columns are
+        // left out.
+        const int edge = 4;
+        QVERIFY(largestDifference(packed.copy(0, 0, packed.width() - edge, packed.height()),
+                                  exact.copy(0, 0, exact.width() - edge, exact.height())) <= 1);
         return;
     }
     // The columns inside the canvas, clear of its edges, where both lines are clipped. Qt
@@ -808,6 +840,194 @@ void TestSimulationStats::longLogDrawsAsItsExactSamples()
         QVERIFY2(differing <= (right - left) / 20,
                  qPrintable(QString("%1: %2 columns differ").arg(colour.name()).arg(differing)));
     }
+}
+
+void TestSimulationStats::canvasKeepsItsPlace_data()
+{
+    QTest::addColumn<bool>("histogram");
+    QTest::addColumn<bool>("hall");
+
+    QTest::newRow("band plot") << false << false;
+    QTest::newRow("histogram") << true << false;
+    QTest::newRow("band plot in the hall") << false << true;
+    QTest::newRow("histogram in the hall") << true << true;
+}
+
+// Labels of one digit to five ("10 000") on both axes leave the canvas where it was.
+void TestSimulationStats::canvasKeepsItsPlace()
+{
+    QFETCH(bool, histogram);
+    QFETCH(bool, hall);
+
+    Panel panel;
+    panel.stats.resize(1000, 300);
+    if (hall)
+        panel.stats.setHallMode(true, 768);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    QwtPlot *plot = histogram ? static_cast<QwtPlot *>(panel.stats.histogramPlot()) : panel.stats.spreadPlot();
+    QRect canvas;
+    for (double end : {5.0, 100.0, 1400.0, 10000.0}) {
+        plot->setAxisScale(QwtPlot::xBottom, 0.0, end);
+        plot->setAxisScale(QwtPlot::yLeft, 0.0, end);
+        plot->replot();
+        QCoreApplication::processEvents();
+        if (canvas.isNull())
+            canvas = plot->canvas()->geometry();
+        QCOMPARE(plot->canvas()->geometry(), canvas);
+    }
+}
+
+void TestSimulationStats::navigationStaysAtPositiveTimesAndSpeeds_data()
+{
+    QTest::addColumn<QPoint>("drag");  // of the canvas, pixels; none: the wheel
+    QTest::addColumn<int>("wheel");   // degrees times 8, up positive
+
+    QTest::newRow("dragged right and up") << QPoint(300, -100) << 0;
+    QTest::newRow("dragged right") << QPoint(300, 0) << 0;
+    QTest::newRow("wheel down") << QPoint() << -120;
+    QTest::newRow("wheel down three times") << QPoint() << -360;
+}
+
+// No pan or zoom shows negative times or speeds: an axis taken below 0 moves back to start
+// there, as wide as it was made.
+void TestSimulationStats::navigationStaysAtPositiveTimesAndSpeeds()
+{
+    QFETCH(QPoint, drag);
+    QFETCH(int, wheel);
+
+    Panel panel;
+    panel.stats.resize(1000, 300);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    panel.runUntilSamples(2);
+    SpeedDistributionPlot *spread = panel.stats.spreadPlot();
+    QWidget *canvas = spread->canvas();
+    if (wheel == 0) {
+        const QPoint from = canvas->rect().center();
+        press(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        press(canvas, QEvent::MouseMove, from + drag, Qt::LeftButton);
+        press(canvas, QEvent::MouseButtonRelease, from + drag, Qt::NoButton);
+    } else {
+        const QPoint at = canvas->rect().center();
+        QWheelEvent event(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &event);
+    }
+    const QwtInterval times = spread->axisScaleDiv(QwtPlot::xBottom).interval();
+    const QwtInterval speeds = spread->axisScaleDiv(QwtPlot::yLeft).interval();
+    QCOMPARE(times.minValue(), 0.0);
+    QVERIFY(times.maxValue() >= SpeedDistributionPlot::StartTime);
+    QVERIFY(speeds.minValue() >= 0.0);
+    if (drag.y() < 0)
+        QCOMPARE(speeds.minValue(), 0.0);
+    QVERIFY(!spread->isFollowingRun());
+}
+
+void TestSimulationStats::heldRange_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<double>("heldLower");
+    QTest::addColumn<double>("heldUpper");
+
+    // Held first at 87.5 to 132.5: data from 95 to 125, widened by a quarter of 30 each side.
+    QTest::newRow("inside, most of it") << 92.0 << 128.0 << false << 87.5 << 132.5;
+    QTest::newRow("inside, half of it") << 100.0 << 122.5 << false << 87.5 << 132.5;
+    QTest::newRow("inside, under half") << 100.0 << 122.0 << true << 94.5 << 127.5;
+    QTest::newRow("out at the top") << 95.0 << 133.0 << true << 85.5 << 142.5;
+    QTest::newRow("out at the bottom") << 87.0 << 125.0 << true << 77.5 << 134.5;
+    QTest::newRow("never below 0") << 1.0 << 125.0 << true << 0.0 << 156.0;
+}
+
+void TestSimulationStats::heldRange()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(bool, moves);
+    QFETCH(double, heldLower);
+    QFETCH(double, heldUpper);
+
+    HeldRange range;
+    QVERIFY(!range.isSet());
+    QVERIFY(range.fit(95.0, 125.0));
+    QCOMPARE(range.lower(), 87.5);
+    QCOMPARE(range.upper(), 132.5);
+    QCOMPARE(range.fit(lower, upper), moves);
+    QCOMPARE(range.lower(), heldLower);
+    QCOMPARE(range.upper(), heldUpper);
+}
+
+// Over a run the histogram's axes change at a few samples only, not at every one.
+void TestSimulationStats::histogramRangeHolds()
+{
+    Panel panel;
+    panel.stats.resize(1000, 300);
+    panel.stats.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
+    const SpeedDistributionHistogram *histogram = panel.histogramPlot();
+    int changes = 0;
+    QwtInterval speeds = histogram->axisScaleDiv(QwtPlot::xBottom).interval();
+    QwtInterval counts = histogram->axisScaleDiv(QwtPlot::yLeft).interval();
+    for (size_t samples = 1; samples <= 100; ++samples) {
+        panel.runUntilSamples(samples);
+        const QRectF data = panel.histogram()->boundingRect();
+        const QwtInterval nowSpeeds = histogram->axisScaleDiv(QwtPlot::xBottom).interval();
+        const QwtInterval nowCounts = histogram->axisScaleDiv(QwtPlot::yLeft).interval();
+        QVERIFY(nowSpeeds.minValue() <= data.left() && nowSpeeds.maxValue() >= data.right());
+        QVERIFY(nowCounts.maxValue() >= data.bottom());
+        changes += (nowSpeeds != speeds) + (nowCounts != counts);
+        speeds = nowSpeeds;
+        counts = nowCounts;
+    }
+    QVERIFY2(changes <= 30, qPrintable(QString::number(changes)));
+}
+
+void TestSimulationStats::hallMode_data()
+{
+    QTest::addColumn<int>("screenHeight");
+    QTest::addColumn<int>("pixels");  // of the tick labels and titles
+
+    QTest::newRow("768 rows") << 768 << 20;
+    QTest::newRow("1024 rows") << 1024 << 26;
+}
+
+// In the hall every text of both plots is at least 2.5 % of the screen's height, the band's
+// curves twice as wide; back on the desk all is as it was.
+void TestSimulationStats::hallMode()
+{
+    QFETCH(int, screenHeight);
+    QFETCH(int, pixels);
+
+    Panel panel;
+    panel.stats.resize(1000, 300);
+    const auto look = [&panel] {
+        QStringList fonts;
+        for (const QwtPlot *plot : panel.stats.findChildren<QwtPlot *>()) {
+            fonts << plot->title().font().toString();
+            for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
+                fonts << plot->axisFont(axis).toString() << plot->axisTitle(axis).font().toString();
+        }
+        fonts << QString::number(curveTitled(panel.spreadPlot(), "mean")->pen().widthF());
+        return fonts;
+    };
+    const QStringList desk = look();
+    panel.stats.setHallMode(true, screenHeight);
+    QVERIFY(panel.stats.isHallMode());
+    for (const QwtPlot *plot : panel.stats.findChildren<QwtPlot *>()) {
+        QCOMPARE(QFontInfo(plot->title().font()).pixelSize(), pixels);
+        QVERIFY(plot->title().font().bold());
+        for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+            QCOMPARE(QFontInfo(plot->axisFont(axis)).pixelSize(), pixels);
+            QCOMPARE(QFontInfo(plot->axisTitle(axis).font()).pixelSize(), pixels);
+        }
+    }
+    QCOMPARE(curveTitled(panel.spreadPlot(), "mean")->pen().widthF(), 8.0);
+    QVERIFY(panel.stats.histogramPlot()->width() > SpeedDistributionHistogram::PanelWidth);
+    panel.stats.setHallMode(false, screenHeight);
+    QCOMPARE(look(), desk);
+    QCOMPARE(panel.stats.histogramPlot()->width(), SpeedDistributionHistogram::PanelWidth);
 }
 
 QTEST_MAIN(TestSimulationStats)

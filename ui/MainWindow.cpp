@@ -1,13 +1,18 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "ButtonKeys.h"
 #include "DocumentOpener.h"
 #include "TheoryDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
+#include <QShortcut>
+
+#include <algorithm>
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
@@ -27,6 +32,44 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->btnAuthors, &QPushButton::clicked, this, &MainWindow::showAuthors);
     connect(ui->btnAuthorsBack, &QPushButton::clicked, this, &MainWindow::showTitle);
     connect(ui->btnExit, &QPushButton::clicked, this, &QWidget::close);
+    addKeys();
+    ButtonKeys::install(this);
+    for (QLabel *portrait : portraitLabels())
+        portraits.append(portrait->pixmap(Qt::ReturnByValue));
+    authorsHeight = ui->pgAuthors->layout()->minimumSize().height();
+}
+
+QList<QLabel *> MainWindow::portraitLabels() const
+{
+    return {ui->label_4, ui->label_6, ui->label_8, ui->label_10, ui->label_12};
+}
+
+void MainWindow::addKeys()
+{
+    for (const QKeySequence &back : {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::AltModifier | Qt::Key_Left),
+                                     QKeySequence(Qt::Key_Escape)}) {
+        QShortcut *shortcut = new QShortcut(back, ui->pgAuthors);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { ui->btnAuthorsBack->animateClick(); });
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitPortraits(height());
+}
+
+// Each of the two rows gives up half of what the page lacks.
+void MainWindow::fitPortraits(int height)
+{
+    const QList<QLabel *> labels = portraitLabels();
+    const int drawn = portraits.first().height();
+    const int tall = std::clamp(drawn - (authorsHeight - height + 1) / 2, drawn / 4, drawn);
+    if (labels.first()->pixmap(Qt::ReturnByValue).height() == tall)
+        return;
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setPixmap(tall == drawn ? portraits[i] : portraits[i].scaledToHeight(tall, Qt::SmoothTransformation));
 }
 
 MainWindow::~MainWindow()

@@ -1,14 +1,18 @@
 #include "Presentation.h"
 #include "ui_Presentation.h"
 
+#include <QAbstractButton>
+#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
 
 #include "ApplicationSetUp.h"
+#include "ButtonKeys.h"
 #include "ElectronSearch.h"
 #include "PageSettings.h"
 #include "Pace.h"
+#include "PlotFonts.h"
 #include "Simulation.h"
 
 namespace {
@@ -39,9 +43,12 @@ Presentation::Presentation(QWidget *parent)
     connect(ui->btnRun, &QPushButton::toggled, ui->btnStep, &QPushButton::setDisabled);
     connect(ui->simViewer, &SimulationViewer::stepped, this, &Presentation::showReadOuts);
     connect(simulation, &Simulation::paramsChanged, this, &Presentation::showReadOuts);
+    connect(ui->btnHall, &QPushButton::toggled, this, &Presentation::setHallMode);
     setUpPace();
     setUpFollowing();
     addKeys();
+    ButtonKeys::install(this);
+    groupElectronCounts();
 
     // Each of these changes its control's value and so rebuilds the model.
     ui->cbElectronCount->setCurrentIndex(PageSettings::StartElectronCount);
@@ -84,6 +91,44 @@ void Presentation::setPaceValue(int val)
 {
     const std::vector<Pace> &paces = Pace::choices();
     ui->simViewer->setPace(paces[size_t(std::clamp(val, 0, int(paces.size()) - 1))]);
+    restartPaceMeter();
+}
+
+void Presentation::restartPaceMeter()
+{
+    paceMeter.clear();
+    ui->lblPaceReached->clear();
+}
+
+// The plots, their curves and the read-outs at projection size, sized by the screen's
+// height; the control column closer packed and the plots as tall as the gas's row.
+void Presentation::setHallMode(bool hall)
+{
+    const int screenHeight = screen()->geometry().height();
+    ui->simStats->setHallMode(hall, screenHeight);
+    for (QLabel *readOut : {ui->lblTime, ui->lblMeanSpeed, ui->lblPaceReached}) {
+        QFont font = readOut->font();
+        if (hall)
+            font.setPixelSize(int(std::lround(PlotFonts::hallScalePixels(screenHeight) * 1.3)));
+        else
+            font.setPointSize(DeskReadOutPoints);
+        readOut->setFont(font);
+    }
+    ui->formLayout->setVerticalSpacing(hall ? HallSpacing : DeskSpacing);
+    // In the hall the plots share the height with the gas; on the desk they keep their own.
+    QSizePolicy policy = ui->simStats->sizePolicy();
+    policy.setVerticalPolicy(hall ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    ui->simStats->setSizePolicy(policy);
+    ui->verticalLayout->setStretch(0, hall ? 1 : 0);
+    ui->verticalLayout->setStretch(1, hall ? 1 : 0);
+}
+
+// "10 000", as every number on the page.
+void Presentation::groupElectronCounts()
+{
+    const QLocale locale = programLocale();
+    for (int i = 0; i < ui->cbElectronCount->count(); ++i)
+        ui->cbElectronCount->setItemText(i, locale.toString(PageSettings::electronCountAt(i)));
 }
 
 void Presentation::followFastest()
@@ -91,12 +136,17 @@ void Presentation::followFastest()
     ui->simViewer->setFollowedElectron(ElectronSearch::fastest(ui->simViewer->simulation()->electrons()));
 }
 
-// Model time and the mean speed in Russian number format: "t = 123,4", "⟨v⟩ = 145,2".
+// Model time and the mean speed in Russian number format: "t = 1 234,57", "⟨v⟩ = 145,2". Two
+// decimals, so that every step of 1/60 changes the time; and the pace reached where it falls
+// short of the chosen one.
 void Presentation::showReadOuts()
 {
     const QLocale locale = programLocale();
     const Simulation *simulation = ui->simViewer->simulation();
-    ui->lblTime->setText(QStringLiteral("t = %1").arg(locale.toString(simulation->time(), 'f', 1)));
+    if (ui->btnRun->isChecked())
+        paceMeter.record(clock.elapsed(), simulation->time());
+    ui->lblPaceReached->setText(paceMeter.shortfall(ui->simViewer->pace()));
+    ui->lblTime->setText(QStringLiteral("t = %1").arg(locale.toString(simulation->time(), 'f', 2)));
     ui->lblMeanSpeed->setText(QStringLiteral("⟨v⟩ = %1").arg(
         locale.toString(ElectronSearch::meanSpeed(simulation->electrons()), 'f', 1)));
 }
@@ -111,6 +161,9 @@ void Presentation::setUpPace()
     connect(ui->cbPace, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Presentation::setPaceValue);
     SimulationStats *stats = ui->simStats;
     ui->simViewer->setStepLimit([stats](double dt, int steps) { return stats->stepsBeforeSample(dt, steps); });
+    clock.start();
+    connect(ui->btnRun, &QPushButton::toggled, this, &Presentation::restartPaceMeter);
+    connect(ui->simViewer->simulation(), &Simulation::paramsChanged, this, &Presentation::restartPaceMeter);
 }
 
 void Presentation::setUpFollowing()
@@ -129,7 +182,14 @@ void Presentation::addKeys()
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    addKey(Qt::Key_Space, [this] { ui->btnRun->toggle(); });
+    // Space presses the button that has the focus, as Qt's buttons do; elsewhere it starts and
+    // stops.
+    addKey(Qt::Key_Space, [this] {
+        if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget()))
+            focused->animateClick();
+        else
+            ui->btnRun->toggle();
+    });
     addKey(Qt::Key_Right, [this] {
         if (ui->btnStep->isEnabled())
             ui->btnStep->click();
@@ -140,6 +200,12 @@ void Presentation::addKeys()
     for (const QKeySequence &slower : {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)})
         addKey(slower, [this] { changePace(-1); });
     addKey(Qt::Key_Escape, [this] { ui->simViewer->setFollowedElectron(-1); });
+    // F, and the same key where the keyboard writes Russian ("А").
+    for (const QKeySequence &fastest : {QKeySequence(Qt::Key_F), QKeySequence(QChar(0x0410).unicode())})
+        addKey(fastest, [this] { ui->btnFastest->animateClick(); });
+    for (const QKeySequence &back : {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::AltModifier | Qt::Key_Left)})
+        addKey(back, [this] { ui->btnBack->animateClick(); });
+    addKey(Qt::Key_F5, [this] { ui->btnHall->toggle(); });
 }
 
 void Presentation::changePace(int by)

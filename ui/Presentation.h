@@ -1,7 +1,10 @@
 #ifndef PRESENTATION_H
 #define PRESENTATION_H
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include "PaceMeter.h"
 
 namespace Ui {
 class Presentation;
@@ -11,8 +14,10 @@ class Presentation;
 // statistics below. Owns the program's one model (a child object); every change of the
 // model's controls copies the model's record, changes its own field(s) and rebuilds the
 // model from time 0. The pace, the single step and the followed electron leave the model's
-// record alone. Keys: Space starts and stops, Right makes a step while stopped, + and -
-// change the pace, Escape stops following.
+// record alone. Keys: Space starts and stops (or presses the button that has the focus, as
+// Return does), Right makes a step while stopped, + and - change the pace, F follows the
+// fastest electron, Escape stops following, Backspace or Alt+Left goes back, F5 switches the
+// plots to the hall's size and back.
 class Presentation : public QWidget
 {
     Q_OBJECT
@@ -31,14 +36,24 @@ private slots:
     void setPaceValue(int val);
     void followFastest();
     void showReadOuts();
+    void setHallMode(bool hall);
+    void restartPaceMeter();
 
 private:
     void setUpPace();
     void setUpFollowing();
     void addKeys();
     void changePace(int by);
+    void groupElectronCounts();
+
+    // The read-outs' size and the control column's row spacing, on the desk and in the hall.
+    static constexpr int DeskReadOutPoints = 16;
+    static constexpr int DeskSpacing = 16;
+    static constexpr int HallSpacing = 6;
 
     Ui::Presentation *ui;
+    QElapsedTimer clock;
+    PaceMeter paceMeter;
 };
 
 #endif // PRESENTATION_H
