@@ -113,7 +113,7 @@ const cases = {
         await page.selectOption('#pace', { label: '×20' });
         const cdp = await page.context().newCDPSession(page);
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 40 });
-        await waitFor(page, () => /^достигнуто ×\d/.test(document.getElementById('pace-reached').textContent));
+        await waitFor(page, () => /^×20 → ×\d/.test(document.getElementById('pace-reached').textContent));
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
         await page.click('#run');
         await pause(100);

@@ -293,7 +293,7 @@ class Page {
         if (seconds < 1)
             return;
         const reached = window.steps / STEPS_PER_UNIT / seconds;
-        $('pace-reached').textContent = reached < 0.9 * rate ? 'достигнуто ' + formatRate(reached) : '';
+        $('pace-reached').textContent = reached < 0.9 * rate ? `${PACES[this.paceIndex].text} → ${formatRate(reached)}` : '';
         window.start = now;
         window.steps = 0;
     }

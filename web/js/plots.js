@@ -154,7 +154,30 @@ export class BandPlot extends Plot {
     }
 }
 
-// The counts of the latest sample over its own range, lowest speed - 1 to highest + 1.
+// An axis' range that stays while the data stay inside it and span at least half of it; else
+// the data widened by a quarter of their span on each side, never below 0.
+class HeldRange {
+    constructor() {
+        this.clear();
+    }
+
+    clear() {
+        this.lower = null;
+        this.upper = null;
+    }
+
+    fit(lower, upper) {
+        if (this.lower !== null && lower >= this.lower && upper <= this.upper
+            && 2 * (upper - lower) >= this.upper - this.lower)
+            return;
+        const margin = 0.25 * (upper - lower);
+        this.lower = Math.max(0, lower - margin);
+        this.upper = upper + margin;
+    }
+}
+
+// The counts of the latest sample in its bins, lowest speed - 1 to highest + 1, over axes
+// that hold their ranges while the data stay well inside them.
 export class SpeedHistogram extends Plot {
     constructor(element) {
         super(element, {
@@ -175,19 +198,26 @@ export class SpeedHistogram extends Plot {
             ],
             cursor: { show: false, drag: { x: false, y: false } },
         }, [[], []]);
+        this.speeds = new HeldRange();
+        this.counts = new HeldRange();
         this.clear();
     }
 
     clear() {
+        this.speeds.clear();
+        this.counts.clear();
         this.show({ lower: 0, upper: 100, counts: new Array(30).fill(0) });
     }
 
     show({ lower, upper, counts }) {
         const width = (upper - lower) / counts.length;
         const centres = counts.map((_, i) => lower + (i + 0.5) * width);
+        const highest = Math.max(1, ...counts);
+        this.speeds.fit(lower, upper);
+        this.counts.fit(0, highest);
         const u = this.uplot;
         u.setData([centres, Array.from(counts)]);
-        u.setScale('x', { min: lower, max: upper });
-        u.setScale('y', { min: 0, max: Math.max(1, ...counts) });
+        u.setScale('x', { min: this.speeds.lower, max: this.speeds.upper });
+        u.setScale('y', { min: 0, max: this.counts.upper });
     }
 }

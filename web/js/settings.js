@@ -32,9 +32,11 @@ export function formatNumber(value) {
     return plain.format(value);
 }
 
-// The pace as the page names it, for a measured rate too: "×12", "×0,8".
+const upTo = digits => new Intl.NumberFormat('ru-RU', { maximumFractionDigits: digits });
+
+// A pace reached, as the desktop page writes it: "×11", "×1,5", "×0,25".
 export function formatRate(rate) {
-    if (rate >= 1.95)
-        return '×' + Math.round(rate);
-    return '×' + formatOneDecimal(rate);
+    if (rate >= 2)
+        return '×' + upTo(0).format(Math.round(rate));
+    return '×' + upTo(rate >= 0.995 ? 1 : 2).format(rate);
 }
