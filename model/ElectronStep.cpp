@@ -1,6 +1,7 @@
 #include "ElectronStep.h"
 
 #include "PulsatingRadius.h"
+#include "SineCosine.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -289,7 +290,7 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
     const double normalLength = squareRoot((hx - centre.x) * (hx - centre.x) + (hy - centre.y) * (hy - centre.y));
     const double nx = (hx - centre.x) / normalLength;
     const double ny = (hy - centre.y) / normalLength;
-    const double w = m_kickScale * std::cos(theta);
+    const double w = m_kickScale * cosine(theta);
     event.none = false;
     event.time = s;
     event.x = hx;

@@ -2,6 +2,7 @@
 
 #include "DiscsAtStart.h"
 #include "PulsatingRadius.h"
+#include "SineCosine.h"
 #ifndef LORENTZ_SINGLE_THREAD
 #include "WorkerPool.h"
 #endif
@@ -101,8 +102,8 @@ void LorentzGas::placeElectrons()
         if (discs.cover(x, y))
             continue;
         const double theta = 2.0 * m_random.nextFraction() * Pi;
-        m_electrons.push_back(Electron{x, y, m_params.electronSpeed * std::cos(theta),
-                                       m_params.electronSpeed * std::sin(theta)});
+        m_electrons.push_back(Electron{x, y, m_params.electronSpeed * cosine(theta),
+                                       m_params.electronSpeed * sine(theta)});
     }
 }
 

@@ -1,9 +1,8 @@
 #ifndef PULSATINGRADIUS_H
 #define PULSATINGRADIUS_H
 
-#include <cmath>
-
 #include "SimulationParams.h"
+#include "SineCosine.h"
 
 // The radius law of every centre: at model time t its pulsation stands at the angle
 // theta = ionFrequency t + phase (rad), and its radius is R = ionRadius + ionAmplitude sin theta,
@@ -16,7 +15,7 @@ inline double pulsationAngle(const SimulationParams &params, double phase, doubl
 
 inline double radiusAtAngle(const SimulationParams &params, double theta)
 {
-    return params.ionRadius + params.ionAmplitude * std::sin(theta);
+    return params.ionRadius + params.ionAmplitude * sine(theta);
 }
 
 inline double radiusAt(const SimulationParams &params, double phase, double t)

@@ -16,6 +16,6 @@ cmake --build build -j"$jobs"
 xvfb-run -a -s "$screen" ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
-    -DLORENTZ_SANITIZE=ON -DLORENTZ_MODEL_ONLY=OFF -DLORENTZ_BENCHMARKS=OFF -DLORENTZ_WEB=OFF >/dev/null
+    -DLORENTZ_SANITIZE=ON -DLORENTZ_MODEL_ONLY=OFF -DLORENTZ_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 xvfb-run -a -s "$screen" ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

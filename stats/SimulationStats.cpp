@@ -25,6 +25,9 @@ SimulationStats::SimulationStats(QWidget *parent)
     layout->addWidget(distributionHistogram);
     setLayout(layout);
     addExportMenus();
+    latestReplot.setSingleShot(true);
+    latestReplot.setInterval(LatestReplotMs);
+    connect(&latestReplot, &QTimer::timeout, this, &SimulationStats::replotSample);
 }
 
 void SimulationStats::setSimulation(Simulation *simulation)
@@ -71,6 +74,17 @@ void SimulationStats::setFollowedColour(const QColor &colour)
     distributionPlot->setFollowedColour(colour);
 }
 
+void SimulationStats::replotAfterFrames()
+{
+    afterFrames = true;
+}
+
+void SimulationStats::frameShown()
+{
+    if (latestReplot.isActive())
+        replotSample();
+}
+
 void SimulationStats::setFollowedElectron(int index)
 {
     followed = simulation && index >= 0 && size_t(index) < simulation->electrons().size() ? index : -1;
@@ -97,8 +111,19 @@ void SimulationStats::showSample(const SpeedSample &sample)
     if (followed >= 0)
         appendFollowedSpeed();
     distributionPlot->showWholeRun();
-    distributionPlot->replot();
     distributionHistogram->showSample(sample);
+    if (afterFrames)
+        latestReplot.start();
+    else
+        replotSample();
+}
+
+// Qwt paints a replotted plot in the window's next paint, with the viewer's frame if that is
+// due too: about 5 ms of raster painting for the two at full screen.
+void SimulationStats::replotSample()
+{
+    latestReplot.stop();
+    distributionPlot->replot();
     distributionHistogram->replot();
 }
 
@@ -113,6 +138,7 @@ void SimulationStats::simulationReset()
     latest.reset();
     distributionHistogram->replot();
     lastUpdateTime = -2.0;
+    latestReplot.stop();
     distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     distributionPlot->resetScales();
     distributionPlot->replot();

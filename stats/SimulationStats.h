@@ -1,6 +1,7 @@
 #ifndef SIMULATIONSTATS_H
 #define SIMULATIONSTATS_H
 
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -40,6 +41,11 @@ public:
     int stepsBeforeSample(double dt, int steps) const;
     // The colour of the followed electron's speed line.
     void setFollowedColour(const QColor &colour);
+    // From now on a sample's plots are painted after the frame of the tick that took it, on
+    // the next frameShown(), not before that frame: then a tick with a sample shows its frame
+    // as soon as any other. Without a frame within LatestReplotMs they are painted anyway.
+    void replotAfterFrames();
+    static constexpr int LatestReplotMs = 50;
 
     // Plots for a projection: fonts sized by the screen's height in pixels, wider curves and a
     // wider histogram; or back to the desk's look.
@@ -50,6 +56,8 @@ public slots:
     // The followed electron's speed, drawn from now on across the band, at every sample;
     // -1 takes the line away.
     void setFollowedElectron(int index);
+    // A frame of the gas has been shown: the plots of a sample taken since are repainted.
+    void frameShown();
 
 private slots:
     void simulationUpdated();
@@ -60,6 +68,7 @@ private:
     void showSetUp();
     void appendFollowedSpeed();
     void addExportMenus();
+    void replotSample();
     // The name the plot's save dialogs suggest: "speeds-t12,35" at model time 12.35.
     QString fileName(const QString &plot) const;
 
@@ -70,6 +79,8 @@ private:
     int followed = -1;
     SampleHistory history;
     std::optional<SpeedSample> latest;
+    bool afterFrames = false;
+    QTimer latestReplot;  // runs while a sample's plots wait for a frame
     bool m_hallMode = false;
 };
 

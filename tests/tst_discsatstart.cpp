@@ -6,6 +6,7 @@
 
 #include "DiscsAtStart.h"
 #include "ModelFixtures.h"
+#include "SineCosine.h"
 
 Q_DECLARE_METATYPE(SimulationParams)
 
@@ -34,7 +35,7 @@ bool coveredByAnyDisc(const SimulationParams &params, const std::vector<Ion> &io
     for (const Ion &ion : ions) {
         const double dx = x - ion.x;
         const double dy = y - ion.y;
-        const double r0 = params.ionRadius + params.ionAmplitude * std::sin(ion.phase);
+        const double r0 = params.ionRadius + params.ionAmplitude * sine(ion.phase);
         if (r0 * r0 + DBL_EPSILON >= dx * dx + dy * dy)
             return true;
     }

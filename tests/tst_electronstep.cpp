@@ -9,6 +9,7 @@
 #include "CentreTerms.h"
 #include "ElectronStep.h"
 #include "EventScreen.h"
+#include "SineCosine.h"
 #include "VectorScreen.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct World
 
     double radiusAt(const Ion &ion, double t) const
     {
-        return params.ionRadius + params.ionAmplitude * std::sin(params.ionFrequency * t + ion.phase);
+        return params.ionRadius + params.ionAmplitude * sine(params.ionFrequency * t + ion.phase);
     }
 
     SimulationParams params;
@@ -117,14 +118,14 @@ struct DirectStep
             const double gx = e.x + s * e.vx - c.x;
             const double gy = e.y + s * e.vy - c.y;
             const double theta = (s + start) * p.ionFrequency + c.phase;
-            const double rho = p.ionRadius + p.ionAmplitude * std::sin(theta) + 0.1;
+            const double rho = p.ionRadius + p.ionAmplitude * sine(theta) + 0.1;
             const double g = std::sqrt(gx * gx + gy * gy);
             const double hx = c.x + gx * rho / g;
             const double hy = c.y + gy * rho / g;
             const double n = std::sqrt((hx - c.x) * (hx - c.x) + (hy - c.y) * (hy - c.y));
             const double nx = (hx - c.x) / n;
             const double ny = (hy - c.y) / n;
-            const double w = p.ionAmplitude * std::cos(theta);
+            const double w = p.ionAmplitude * cosine(theta);
             if (s > 0.0 && s < interval + DBL_EPSILON && (event.none || s < event.time)) {
                 event.none = false;
                 event.time = s;
@@ -432,7 +433,7 @@ void TestElectronStep::pulsatingDiscPutsTheElectronAtTheContactRadius()
 
     const double theta = (s + t0) * 3.0 + ion.phase;
     QVERIFY(qAbs(length(event.x - ion.x, event.y - ion.y) - (world.radiusAt(ion, t0 + s) + 0.1)) < 1e-9);
-    const double w = kickScale * std::cos(theta);
+    const double w = kickScale * cosine(theta);
     QVERIFY(qAbs(event.ux - w * event.nx) < 1e-12);
     QVERIFY(qAbs(event.uy - w * event.ny) < 1e-12);
 
@@ -610,7 +611,8 @@ void addToHash(const Electron &e, std::uint64_t &hash)
 // The step once ended every chain at its 16th event. Fast electrons, 100 to 30 000 units per
 // unit of time, at the page's smallest spacing: the 19 292 of them that meet 16 events at
 // most end the step with the bits the step of at most 16 events gave them (the hash of their
-// states was taken with it), and the other 708 meet up to 55.
+// states was taken with it, and again from this step when the model got its own sine and
+// cosine), and the other 708 meet up to 55.
 void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
 {
     World world(6, 5, 34.5, 10.0, 5.0, 3.0);
@@ -628,8 +630,8 @@ void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
         for (int n = 0; n < 5000; ++n) {
             const double speed = 100.0 * std::pow(300.0, unit(random));
             const double angle = 2.0 * Pi * unit(random);
-            Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
-                       speed * std::sin(angle)};
+            Electron e{unit(random) * world.width, unit(random) * world.height, speed * cosine(angle),
+                       speed * sine(angle)};
             EventCounts counts;
             world.step.advanceElectron(e, counts);
             longest = std::max(longest, counts.longestChain);
@@ -644,7 +646,7 @@ void TestElectronStep::chainsOfSixteenEventsAtMostAreAsBefore()
     QCOMPARE(asBefore, 19292);
     QCOMPARE(longer, 708);
     QCOMPARE(longest, std::uint64_t(55));
-    QCOMPARE(QByteArray::number(qulonglong(hash), 16), QByteArray("bf08a89e53a1753d"));
+    QCOMPARE(QByteArray::number(qulonglong(hash), 16), QByteArray("570af05dc493ebd2"));
 }
 
 // Between the left wall and a fixed disc the electron meets the wall and the disc in turn, in
@@ -700,7 +702,7 @@ void TestElectronStep::matchesTheDirectStepBitForBit()
             }
             const double speed = n % 3 ? 50.0 + 250.0 * unit(random) : 30.0 * unit(random);
             const double angle = 2.0 * Pi * unit(random);
-            const Electron electron{x, y, speed * std::cos(angle), speed * std::sin(angle)};
+            const Electron electron{x, y, speed * cosine(angle), speed * sine(angle)};
 
             int events = 0;
             Electron expected = direct.advance(electron, &events);
@@ -828,8 +830,8 @@ void TestElectronStep::screenClearsOnlyWhatTheSearchFindsEmpty()
     for (int n = 0; n < Electrons; ++n) {
         const double speed = fastest * unit(random);
         const double angle = 2.0 * Pi * unit(random);
-        Electron e{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
-                   speed * std::sin(angle)};
+        Electron e{unit(random) * world.width, unit(random) * world.height, speed * cosine(angle),
+                   speed * sine(angle)};
         const bool firstFound = !direct.search(e, t0, dt).none;
         if (!screen.mayMeetEvent(e, centres.steps().front())) {
             QVERIFY2(!firstFound, qPrintable(exact(e)));
@@ -897,8 +899,8 @@ void TestElectronStep::vectorScreenDecidesAsTheScreen()
         const double speed = fastest * unit(random);
         const double angle = 2.0 * Pi * unit(random);
         Electron &e = electrons[n];
-        e = Electron{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
-                     speed * std::sin(angle)};
+        e = Electron{unit(random) * world.width, unit(random) * world.height, speed * cosine(angle),
+                     speed * sine(angle)};
         if (n % 7 == 0)
             e.x = awkwardPlaces[random() % std::size(awkwardPlaces)];
         if (n % 11 == 0)

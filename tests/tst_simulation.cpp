@@ -9,6 +9,7 @@
 #include "ModelFixtures.h"
 #include "RandomGenerator.h"
 #include "Simulation.h"
+#include "SineCosine.h"
 
 Q_DECLARE_METATYPE(SimulationParams)
 Q_DECLARE_METATYPE(KickRule)
@@ -181,7 +182,7 @@ void TestSimulation::drawsComeInTheOrderYThenXThenDirection()
     const Electron &first = simulation.electrons()[0];
     const double theta = 2.0 * (6334 / 32767.0) * Pi;
     QCOMPARE(fullPrecision(first), fullPrecision(Electron{18467 / 32767.0 * 100.0, 41 / 32767.0 * 100.0,
-                                                          50.0 * std::cos(theta), 50.0 * std::sin(theta)}));
+                                                          50.0 * cosine(theta), 50.0 * sine(theta)}));
     const Electron &second = simulation.electrons()[1];
     QCOMPARE(fullPrecision(Electron{second.x, second.y, 0.0, 0.0}),
              fullPrecision(Electron{19169 / 32767.0 * 100.0, 26500 / 32767.0 * 100.0, 0.0, 0.0}));
@@ -239,8 +240,8 @@ void TestSimulation::radiusFollowsThePulsation()
 {
     const Simulation simulation(startUpParams(), nullptr);
     const Ion ion{0.0, 0.0, 0.75};
-    QCOMPARE(simulation.radiusAt(ion, 0.0), 10.0 + 5.0 * std::sin(0.75));
-    QCOMPARE(simulation.radiusAt(ion, 2.5), 10.0 + 5.0 * std::sin(3.0 * 2.5 + 0.75));
+    QCOMPARE(simulation.radiusAt(ion, 0.0), 10.0 + 5.0 * sine(0.75));
+    QCOMPARE(simulation.radiusAt(ion, 2.5), 10.0 + 5.0 * sine(3.0 * 2.5 + 0.75));
 }
 
 void TestSimulation::advanceMovesTimeAndSignalsOnce()
@@ -257,26 +258,28 @@ void TestSimulation::advanceMovesTimeAndSignalsOnce()
 
 // The state of a fresh program after a fixed set-up and a fixed number of ticks, as the
 // straightforward form of the step produced it (with every event of a tick; the few
-// electrons that have two in one tick make the hashes differ from those of one event).
+// electrons that have two in one tick make the hashes differ from those of one event), pinned
+// again when the model got its own sine and cosine. tests/kernel/state-hashes.txt holds the
+// same for the model built alone and for WebAssembly.
 void TestSimulation::pinnedState_data()
 {
     QTest::addColumn<SimulationParams>("params");
     QTest::addColumn<int>("setUps");
     QTest::addColumn<int>("steps");
     QTest::addColumn<quint64>("hash");
-    QTest::newRow("start-up set-up") << startUpParams() << 1 << 0 << Q_UINT64_C(0x6bbc1710c59d1160);
-    QTest::newRow("start-up, 10 time units") << startUpParams() << 1 << 600 << Q_UINT64_C(0x57a9e6d1a6ae0275);
-    QTest::newRow("second set-up, 10 time units") << startUpParams() << 2 << 600 << Q_UINT64_C(0x77b8741c50761674);
-    QTest::newRow("24x20 at 34.5") << pageParams(24, 20, 34.5, 10000) << 1 << 60 << Q_UINT64_C(0x2321576e167cdf5a);
-    QTest::newRow("24x20 at 94.5") << pageParams(24, 20, 94.5, 10000) << 1 << 60 << Q_UINT64_C(0x0cf44e4b41a62d30);
+    QTest::newRow("start-up set-up") << startUpParams() << 1 << 0 << Q_UINT64_C(0x9f0748268b28ab63);
+    QTest::newRow("start-up, 10 time units") << startUpParams() << 1 << 600 << Q_UINT64_C(0xd9805550572de610);
+    QTest::newRow("second set-up, 10 time units") << startUpParams() << 2 << 600 << Q_UINT64_C(0xb310af41a2511ba7);
+    QTest::newRow("24x20 at 34.5") << pageParams(24, 20, 34.5, 10000) << 1 << 60 << Q_UINT64_C(0xea03e13e1f86f9eb);
+    QTest::newRow("24x20 at 94.5") << pageParams(24, 20, 94.5, 10000) << 1 << 60 << Q_UINT64_C(0x087c94e597d7a100);
     SimulationParams inStep = pageParams(6, 5, 34.5, 10000);
     inStep.phaseMode = 0;
-    QTest::newRow("6x5 in step") << inStep << 1 << 60 << Q_UINT64_C(0x34325e0060d4eaef);
+    QTest::newRow("6x5 in step") << inStep << 1 << 60 << Q_UINT64_C(0x0b1de785dbdc34a9);
     SimulationParams fixedDiscs = pageParams(12, 10, 94.5, 2000);
     fixedDiscs.ionAmplitude = 0.0;
-    QTest::newRow("12x10 fixed discs") << fixedDiscs << 1 << 600 << Q_UINT64_C(0x1151f89a19cb3298);
+    QTest::newRow("12x10 fixed discs") << fixedDiscs << 1 << 600 << Q_UINT64_C(0xe247943f6298d6bd);
     QTest::newRow("first record of the page")
-        << PageSettings::firstRecord() << 1 << 300 << Q_UINT64_C(0xb5b4b9b99ed97623);
+        << PageSettings::firstRecord() << 1 << 300 << Q_UINT64_C(0x02b9831af387c863);
 }
 
 void TestSimulation::pinnedState()

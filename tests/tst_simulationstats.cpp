@@ -128,6 +128,21 @@ QPair<int, int> rowsOfColour(const QImage &image, int x, const QColor &colour)
     return rows;
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool isEmptyHistogramOver0To100(const QwtSeriesData<QwtIntervalSample> *histogram)
 {
     return histogram->size() == 30 && countTotal(histogram) == 0.0
@@ -147,6 +162,8 @@ private slots:
     void sampleInterval_data();
     void sampleInterval();
     void resetClearsDataAndRedraws();
+    void plotsWaitForTheFrame_data();
+    void plotsWaitForTheFrame();
     void noElectronsTakesNoSample();
     void oneSamplePerUnitOverALongRun();
     void viewComesBack_data();
@@ -298,6 +315,49 @@ void TestSimulationStats::resetClearsDataAndRedraws()
     QCOMPARE(panel.meanLog()->sample(0).x(), 1.0 / 60.0);
     QCOMPARE(panel.meanLog()->boundingRect().width(), 0.0);
     QCOMPARE(countTotal(panel.histogram()), 1000.0);
+}
+
+void TestSimulationStats::plotsWaitForTheFrame_data()
+{
+    QTest::addColumn<bool>("frameShown");
+    QTest::newRow("after the frame") << true;
+    QTest::newRow("no frame comes") << false;
+}
+
+// A panel that waits for the frame paints no plot in the steps that take samples; once the
+// frame is shown, or without one after a while, its plots show what a panel that replots at
+// once shows, pixel for pixel.
+void TestSimulationStats::plotsWaitForTheFrame()
+{
+    QFETCH(bool, frameShown);
+    Panel atOnce;
+    Panel waiting;
+    waiting.stats.replotAfterFrames();
+    for (Panel *panel : {&atOnce, &waiting}) {
+        panel->stats.setFixedSize(1200, 400);
+        panel->stats.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel->stats));
+    }
+    PaintCounter counter;
+    for (QwtPlot *plot : {static_cast<QwtPlot *>(waiting.stats.spreadPlot()),
+                          static_cast<QwtPlot *>(waiting.stats.histogramPlot())})
+        plot->canvas()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    atOnce.runUntilSamples(3);
+    waiting.runUntilSamples(3);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+
+    if (frameShown) {
+        waiting.stats.frameShown();
+        QCoreApplication::processEvents();
+        QVERIFY(counter.paints >= 2);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 2, 10 * SimulationStats::LatestReplotMs);
+    }
+    QCOMPARE(waiting.stats.grab().toImage(), atOnce.stats.grab().toImage());
 }
 
 void TestSimulationStats::noElectronsTakesNoSample()

@@ -138,6 +138,7 @@ private slots:
     void sizeHints();
     void runControlsTimer();
     void timerAdvancesBySixtiethPerTick();
+    void frameShownAfterEachPaint();
     void withoutModelOnlyClearColour();
     void pictureColours_data();
     void pictureColours();
@@ -303,6 +304,24 @@ void TestSimulationViewer::timerAdvancesBySixtiethPerTick()
     QVERIFY2(simulation.time() == expected,
              qPrintable(QString("time %1 after %2 ticks").arg(simulation.time(), 0, 'g', 17)
                             .arg(advanced.size())));
+}
+
+// The panel paints its plots on this signal, so it must come after the frame, once a paint.
+void TestSimulationViewer::frameShownAfterEachPaint()
+{
+    Simulation simulation(startUpParams, nullptr);
+    SimulationViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.resize(400, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QCoreApplication::processEvents();
+    QSignalSpy shown(&viewer, &SimulationViewer::frameShown);
+    viewer.step();
+    QCOMPARE(shown.size(), 0);
+    QTRY_COMPARE(shown.size(), 1);
+    viewer.repaint();
+    QCOMPARE(shown.size(), 2);
 }
 
 void TestSimulationViewer::withoutModelOnlyClearColour()

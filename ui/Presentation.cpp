@@ -161,6 +161,9 @@ void Presentation::setUpPace()
     connect(ui->cbPace, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Presentation::setPaceValue);
     SimulationStats *stats = ui->simStats;
     ui->simViewer->setStepLimit([stats](double dt, int steps) { return stats->stepsBeforeSample(dt, steps); });
+    // Queued: the plots are painted once the frame's paint has returned, not within it.
+    stats->replotAfterFrames();
+    connect(ui->simViewer, &SimulationViewer::frameShown, stats, &SimulationStats::frameShown, Qt::QueuedConnection);
     clock.start();
     connect(ui->btnRun, &QPushButton::toggled, this, &Presentation::restartPaceMeter);
     connect(ui->simViewer->simulation(), &Simulation::paramsChanged, this, &Presentation::restartPaceMeter);

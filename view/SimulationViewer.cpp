@@ -266,14 +266,15 @@ void SimulationViewer::paintEvent(QPaintEvent *event)
 {
     if (isValid()) {
         QGLWidget::paintEvent(event);
-        return;
+    } else {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        painter.setPen(palette().windowText().color());
+        const int margin = fontMetrics().height();
+        painter.drawText(rect().adjusted(margin, margin, -margin, -margin),
+                         Qt::AlignCenter | Qt::TextWordWrap, noOpenGLText());
     }
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    painter.setPen(palette().windowText().color());
-    const int margin = fontMetrics().height();
-    painter.drawText(rect().adjusted(margin, margin, -margin, -margin),
-                     Qt::AlignCenter | Qt::TextWordWrap, noOpenGLText());
+    emit frameShown();
 }
 
 void SimulationViewer::showWithoutOpenGL()

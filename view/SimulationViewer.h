@@ -85,6 +85,8 @@ signals:
     void followedElectronChanged(int index);
     // After the steps of a tick, or of stepOnce(); not for a tick that made none.
     void stepped();
+    // After a frame has been painted and shown.
+    void frameShown();
 
 private slots:
     // The viewport: the box's aspect kept, at the widget's top-left corner.
