@@ -1,6 +1,7 @@
 // The kernel's functions as the page's worker calls them: plain C names over the one gas of
 // the page. Arrays are handed out as pointers into the module's memory, valid until the next
 // call.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,10 +57,10 @@ KERNEL_EXPORT void lg_clear_new_samples() { kernel->clearNewSamples(); }
 
 KERNEL_EXPORT double lg_histogram_lower() { return kernel->latest() ? kernel->latest()->binsLower() : 0.0; }
 KERNEL_EXPORT double lg_histogram_upper() { return kernel->latest() ? kernel->latest()->binsUpper() : 100.0; }
-KERNEL_EXPORT const unsigned *lg_histogram_counts()
+KERNEL_EXPORT const std::uint32_t *lg_histogram_counts()
 {
-    static const unsigned none[30] = {};
-    return kernel->latest() ? reinterpret_cast<const unsigned *>(kernel->latest()->counts().data()) : none;
+    static const SpeedSample::Counts none{};
+    return (kernel->latest() ? kernel->latest()->counts() : none).data();
 }
 
 KERNEL_EXPORT const char *lg_samples_csv() { return keep(kernel->samplesCsv()); }

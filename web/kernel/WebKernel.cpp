@@ -1,7 +1,7 @@
 #include "WebKernel.h"
 
 #include <algorithm>
-#include <cinttypes>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <limits>
