@@ -11,22 +11,16 @@
 
 #include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
-#include "BuildVersion.h"
+#include "BatchPlots.h"
 #include "BatchRun.h"
+#include "BuildVersion.h"
+#include "HeatingEstimate.h"
 #include "OutputFile.h"
-#include "PlotPicture.h"
 #include "ProgressLine.h"
 #include "SampleCsv.h"
-#include "SimulationStats.h"
-#include "SpeedDistributionHistogram.h"
-#include "SpeedDistributionPlot.h"
 #include "SpeedSample.h"
 
 namespace {
-
-// The picture: the panel's two plots side by side, the histogram at its width on the page.
-constexpr int PictureHeight = 400;
-constexpr int SpreadPlotWidth = 930;
 
 volatile std::sig_atomic_t interruption = 0;  // the signal that asked the run to stop
 
@@ -47,20 +41,6 @@ void dropDiagnostics(QtMsgType type, const QMessageLogContext &context, const QS
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         qt_message_output(type, context, message);
-}
-
-// The spread plot has followed the run, so it shows every sample; the theory's estimates
-// where they are asked for.
-bool writePicture(SimulationStats &panel, const BatchOptions &options, OutputFile &file)
-{
-    panel.spreadPlot()->theoryAction()->setChecked(options.theory);
-    PlotPicture picture;
-    picture.setHeight(PictureHeight);
-    picture.addPlot(panel.spreadPlot(), SpreadPlotWidth);
-    picture.addPlot(panel.histogramPlot(), SpeedDistributionHistogram::PanelWidth);
-    PlotPicture::Format format;
-    PlotPicture::formatOf(file.path(), &format);
-    return picture.write(file, format);
 }
 
 }
@@ -167,10 +147,11 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     OutputFile *const plot = outputs.plot.file.get();
 
     BatchRun run(options);
-    std::unique_ptr<SimulationStats> panel;
+    std::unique_ptr<BatchPlots> plots;
     if (plot) {
-        panel = std::make_unique<SimulationStats>();
-        panel->setSimulation(&run.simulation());
+        const Simulation &simulation = run.simulation();
+        plots = std::make_unique<BatchPlots>(HeatingEstimate(simulation.params(), simulation.kickRule()),
+                                             options.theory);
     }
     samples.write(SampleCsv::samplesHeader());
     if (histogram)
@@ -192,6 +173,8 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
             samples.write(SampleCsv::sampleLine(sample.row()));
             if (histogram)
                 histogram->write(SampleCsv::histogramLine(sample));
+            if (plots)
+                plots->add(sample);
         },
         [&](qint64 stepsDone) {
             if (trace)
@@ -202,7 +185,7 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
     progress.finish();
 
     // A picture that fails for its file is reported by commit(), one that fails otherwise here.
-    const bool drawn = !plot || writePicture(*panel, options, *plot);
+    const bool drawn = !plot || plots->write(*plot, plot->path());
     if (!drawn && plot->flush()) {
         printLine(stderr, QStringLiteral("--plot: изображение не удалось построить"));
         outputs.plot.file.reset();

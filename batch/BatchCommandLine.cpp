@@ -14,6 +14,7 @@
 #include "OutputFile.h"
 #include "PageSettings.h"
 #include "PlotPicture.h"
+#include "SampleCsv.h"
 #include "Simulation.h"
 #include "SpeedSample.h"
 
@@ -121,12 +122,14 @@ QString BatchCommandLine::helpText() const
     }
     text += QStringLiteral(
         "\nЧисла в параметрах пишутся с точкой; по модулю они не больше 1e9.\n"
-        "CSV замеров: time,mean,min,max,rms,centre_collisions,wall_reflections — строка на замер.\n"
-        "CSV гистограмм: time,lower,upper и %1 чисел электронов в равных интервалах от lower до upper.\n"
+        "CSV замеров: %1 — строка на замер.\n"
+        "CSV гистограмм: time,lower,upper и %2 чисел электронов в равных интервалах от lower до upper.\n"
         "CSV пути (--trace): time,x,y,vx,vy,speed — в момент 0 и после каждого шага.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
         "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры,\n"
-        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n").arg(SpeedSample::BinCount);
+        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n")
+                .arg(QString::fromLatin1(SampleCsv::samplesColumnNames()))
+                .arg(SpeedSample::BinCount);
     return text;
 }
 

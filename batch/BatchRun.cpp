@@ -7,18 +7,6 @@
 #include "PageSettings.h"
 #include "SpeedSample.h"
 
-namespace {
-
-bool sameRecord(const SimulationParams &a, const SimulationParams &b)
-{
-    return a.ionDistance == b.ionDistance && a.ionColumns == b.ionColumns && a.ionRows == b.ionRows
-        && a.ionRadius == b.ionRadius && a.ionAmplitude == b.ionAmplitude
-        && a.ionFrequency == b.ionFrequency && a.phaseMode == b.phaseMode
-        && a.electronSpeed == b.electronSpeed && a.electronCount == b.electronCount;
-}
-
-}
-
 BatchRun::BatchRun(const BatchOptions &options)
     : m_simulation(PageSettings::firstRecord(), nullptr)
     , m_step(1.0 / double(options.stepsPerUnit))
@@ -30,10 +18,8 @@ BatchRun::BatchRun(const BatchOptions &options)
         m_simulation.reseed(*options.seed);
         m_simulation.setParams(options.params);
     } else {
-        const std::vector<SimulationParams> records = PageSettings::startUpRecords();
-        for (size_t i = 1; i < records.size(); ++i)
-            m_simulation.setParams(records[i]);
-        if (!sameRecord(options.params, records.back()))
+        PageSettings::replayStartUp([this](const SimulationParams &record) { m_simulation.setParams(record); });
+        if (options.params != PageSettings::startUpRecord())
             m_simulation.setParams(options.params);
     }
     m_simulation.setKickRule(options.kick);

@@ -31,7 +31,8 @@ lorentz_kernel_project(kernel-alone ${PROJECT_SOURCE_DIR}/tests/kernel
     CONFIGURE ${CMAKE_COMMAND} -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DLORENTZ_THREADS=OFF)
 
 # Debian's Emscripten works offline from its packaged cache; its tools run under node and need
-# Debian's node modules (acorn) on NODE_PATH. The kernel has no threads there.
+# Debian's node modules (acorn) on NODE_PATH. The kernel has no threads there, and the step's
+# screen runs on 128-bit vectors (WebAssembly SIMD: node, Chromium from version 91).
 option(LORENTZ_WASM "Build the model for WebAssembly too (Emscripten), and test it under node" ON)
 if(LORENTZ_WASM)
     find_program(LORENTZ_EMCMAKE emcmake REQUIRED)
@@ -41,7 +42,7 @@ if(LORENTZ_WASM)
     # Builds the CMake project in source_dir for WebAssembly into build/<name>.
     function(lorentz_wasm_project name source_dir)
         lorentz_kernel_project(${name} ${source_dir} ENVIRONMENT ${LORENTZ_WASM_ENVIRONMENT}
-            CONFIGURE ${LORENTZ_EMCMAKE} ${CMAKE_COMMAND} -DLORENTZ_THREADS=OFF ${ARGN})
+            CONFIGURE ${LORENTZ_EMCMAKE} ${CMAKE_COMMAND} -DLORENTZ_THREADS=OFF -DCMAKE_CXX_FLAGS=-msimd128 ${ARGN})
     endfunction()
 
     lorentz_wasm_project(wasm-kernel ${PROJECT_SOURCE_DIR}/tests/kernel)

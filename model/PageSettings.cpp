@@ -63,3 +63,10 @@ std::vector<SimulationParams> PageSettings::startUpRecords()
     records.push_back(params);
     return records;
 }
+
+void PageSettings::replayStartUp(const std::function<void(const SimulationParams &record)> &setUp)
+{
+    const std::vector<SimulationParams> records = startUpRecords();
+    for (size_t i = 1; i < records.size(); ++i)
+        setUp(records[i]);
+}

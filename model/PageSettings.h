@@ -2,6 +2,7 @@
 #define PAGESETTINGS_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     static std::vector<SimulationParams> startUpRecords();
     // The record the page runs with at the end of its start-up.
     static SimulationParams startUpRecord() { return startUpRecords().back(); }
+    // Takes a model built from the first record through the page's start-up: `setUp` is
+    // called with each later record, in order. The page and the batch command both start so.
+    static void replayStartUp(const std::function<void(const SimulationParams &record)> &setUp);
 };
 
 #endif // PAGESETTINGS_H

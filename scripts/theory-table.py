@@ -340,17 +340,26 @@ def main():
     tables.table('events per step of an electron, 1000 electrons, the page\'s sequence',
                  ['шаг решётки', 'время', 'шагов электрона на событие', 'наибольшая скорость в конце'], rows)
 
+    def english(value, places):
+        if isinstance(value, Spread):
+            return f'{value.mean:.{places}f} ± {value.sd:.{places}f}'
+        return f'{value:,.{places}f}'.replace(',', ' ')
+
     rows = []
     for n, future in readme.items():
         run = future.result()
-        rows.append([f'{n} (без --seed)', run.least_squares_rate(), *run.readme_paths()])
+        rows.append([f'{n:,} (the page\'s phases)'.replace(',', ' '), english(run.least_squares_rate(), 3),
+                     *[english(x, 1) for x in run.readme_paths()]])
     runs = results(readme_seeds)
-    rows.append([f'1000, --seed 1…{len(seeds)}', Spread([r.least_squares_rate() for r in runs]),
-                 Spread([r.readme_paths()[0] for r in runs]), Spread([r.readme_paths()[1] for r in runs])])
-    rows.append(['estimate', estimate_mean_gain / free_path(64.5), free_path(64.5),
-                 math.pi * (774 * 645 - 120 * math.pi * (R0 ** 2 + A ** 2 / 2)) / (120 * 2 * math.pi * R0 + 2 * (774 + 645))])
-    tables.table('README: the worked example at the start-up record', ['electrons', 'd⟨v⟩/dt (least squares)',
-                                                                       'ℓ between centres', 'ℓ between any'], rows)
+    rows.append([f'1 000, `--seed 1` … `{len(seeds)}`', english(Spread([r.least_squares_rate() for r in runs]), 3),
+                 english(Spread([r.readme_paths()[0] for r in runs]), 1),
+                 english(Spread([r.readme_paths()[1] for r in runs]), 1)])
+    box_path = math.pi * (774 * 645 - 120 * math.pi * (R0 ** 2 + A ** 2 / 2)) / (120 * 2 * math.pi * R0
+                                                                                + 2 * (774 + 645))
+    rows.append(['`Theory.pdf`', english(estimate_mean_gain / free_path(64.5), 3), english(free_path(64.5), 1),
+                 english(box_path, 1)])
+    tables.table('README: the worked example at the start-up record', ['electrons', 'd⟨v⟩/dt', 'ℓ between centres',
+                                                                       'ℓ between any reflections'], rows)
 
     rows = []
     for (omega, amplitude), futures in growth.items():
@@ -374,11 +383,14 @@ def main():
                      estimate_gain / (2 * ell)])
     tables.table(f'spacings, {medium} electrons, t = 0..100, seeds 1…{len(seeds)}',
                  ['шаг d', 'ℓ', 'π|Q|/|∂Q|', 'A = 0', 'd⟨v⟩/dt', 'свои', 'оценка', 'd⟨v²⟩/dt ÷ 2⟨v⟩', 'оценка'], rows)
-    tables.table('README: the spacings', ['spacing'] + [cell(d) for d in spacings],
-                 [['d⟨v⟩/dt, measured'] + [Spread.of(results(f), 'mean_rate') for f in spacings.values()],
-                  ['d⟨v⟩/dt, estimate'] + [estimate_mean_gain / free_path(d) for d in spacings],
-                  ['ℓ, measured'] + [Spread.of(results(f), 'free_path') for f in spacings.values()],
-                  ['ℓ, estimate'] + [free_path(d) for d in spacings]])
+    tables.table(f'README: the spacings, as its awk measures them, seeds 1…{len(seeds)}',
+                 ['spacing'] + [f'{d}' for d in spacings],
+                 [['d⟨v⟩/dt, measured'] + [english(Spread([r.least_squares_rate() for r in results(f)]), 3)
+                                           for f in spacings.values()],
+                  ['d⟨v⟩/dt, `Theory.pdf`'] + [english(estimate_mean_gain / free_path(d), 3) for d in spacings],
+                  ['ℓ between centres, measured'] + [english(Spread([r.readme_paths()[0] for r in results(f)]), 1)
+                                                     for f in spacings.values()],
+                  ['ℓ = π\\|Q\\|/\\|∂Q\\|'] + [english(free_path(d), 1) for d in spacings]])
 
     rows = []
     for (radius, spacing, speed, steps, margin), futures in fixed.items():
@@ -403,8 +415,7 @@ def main():
 
     runs = results(long)
     rows = []
-    for t1 in [0, 400, 900, 1900, 2900, 3900, 4900]:
-        t2 = t1 + 100
+    for t1, t2 in [(0, 100), (400, 500), (900, 1000), (1000, 2000), (2000, 3000), (3000, 4000), (4000, 5000)]:
         rows.append([f'{t1}..{t2}', Spread([r.rate_between(t1, t2) for r in runs]),
                      Spread([r.rows[r.row_at(t2)][1] for r in runs]), Spread([r.rows[r.row_at(t2)][3] for r in runs])])
     tables.table(f'34.5 over a long run, {300 // scale} electrons, seeds 1…{len(seeds)}',
@@ -441,7 +452,7 @@ def main():
             mean = sum(c * v for c, v in zip(counts, speeds)) / total
             square = sum(c * v * v for c, v in zip(counts, speeds)) / total
             relative.append(math.sqrt(square - mean * mean) / mean)
-        rows.append([kick, h[0], shape, 1 / math.sqrt(shape), Spread(relative), Spread([d[0] for d in distances]),
+        rows.append([kick, round(float(h[0])), shape, 1 / math.sqrt(shape), Spread(relative), Spread([d[0] for d in distances]),
                      Spread([d[1] for d in distances])])
     tables.table(f'the late shape at 64.5, {medium // 2} electrons, seeds 1…{len(seeds)}',
                  ['удар', 't', 'k = 3Aω/κ + ½', '1/√k', 'σ/⟨v⟩ гистограммы', 'до гаммы', 'до Максвелла'], rows)
@@ -475,10 +486,11 @@ def main():
         relative = (f'{100 * (rate.mean / reference.mean - 1):+.0f} ± '
                     f'{100 * math.hypot(rate.sd / rate.mean, reference.sd / reference.mean) / math.sqrt(len(runs)):.0f} %'
                     if reference is not None and name.startswith('34,5; ') and name != '34,5; 12x10' else '')
-        rows.append([name, n, rate, rate.own, rate.sd / rate.own, f'{cell(min(rate.values))} … {cell(max(rate.values))}',
+        rows.append([name, n, rate, own_cell(rate), rate.sd / rate.own,
+                     f'{cell(min(rate.values))} … {cell(max(rate.values))}',
                      russian(relative)])
     tables.table(f'the phases as a quenched disorder: d⟨v⟩/dt over seeds 1…{len(many_seeds)}, t = 0..100',
-                 ['опыт', 'электронов', 'среднее ± σ по повторам', 'свои', 'отношение', 'от … до',
+                 ['газ', 'электронов', 'среднее ± σ по повторам', 'свои', 'отношение', 'от … до',
                   'к 34,5; 12x10'], rows)
 
 

@@ -39,16 +39,29 @@ QByteArray SampleCsv::traceLine(double time, const Electron &electron)
         + ',' + number(electron.vy) + ',' + number(ElectronSearch::speedOf(electron)) + '\n';
 }
 
+QByteArray SampleCsv::samplesColumnNames()
+{
+    QByteArray names;
+    for (const SampleColumn &column : sampleColumns)
+        names += (names.isEmpty() ? "" : ",") + QByteArray(column.name);
+    return names;
+}
+
 QByteArray SampleCsv::samplesHeader()
 {
-    return QByteArrayLiteral("time,mean,min,max,rms,centre_collisions,wall_reflections\n");
+    return samplesColumnNames() + '\n';
 }
 
 QByteArray SampleCsv::sampleLine(const SampleRow &row)
 {
-    return number(row.time) + ',' + number(row.mean) + ',' + number(row.lowest) + ','
-        + number(row.highest) + ',' + number(row.rms) + ',' + QByteArray::number(qulonglong(row.centreCollisions))
-        + ',' + QByteArray::number(qulonglong(row.wallReflections)) + '\n';
+    QByteArray line;
+    for (const SampleColumn &column : sampleColumns) {
+        if (!line.isEmpty())
+            line += ',';
+        line += column.kind == SampleColumn::Kind::Real ? number(row.*column.real)
+                                                        : QByteArray::number(qulonglong(row.*column.count));
+    }
+    return line + '\n';
 }
 
 QByteArray SampleCsv::histogramHeader()

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int DoubleCount = 5;  // time, mean, lowest, highest, rms
+constexpr std::size_t RealCount = sampleColumnsOf(SampleColumn::Kind::Real);
 
 std::uint64_t bitsOf(double value)
 {
@@ -28,14 +28,14 @@ int significantBytes(std::uint64_t bits)
     return bytes;
 }
 
-// The row's doubles against the predicted ones: the bits that differ.
-void differences(const SampleRow &row, const SampleRow &predicted, std::uint64_t (&out)[DoubleCount])
+// The row's reals against the predicted ones, in the columns' order: the bits that differ.
+void differences(const SampleRow &row, const SampleRow &predicted, std::uint64_t (&out)[RealCount])
 {
-    const double values[DoubleCount] = {row.time, row.mean, row.lowest, row.highest, row.rms};
-    const double guesses[DoubleCount] = {predicted.time, predicted.mean, predicted.lowest, predicted.highest,
-                                         predicted.rms};
-    for (int i = 0; i < DoubleCount; ++i)
-        out[i] = bitsOf(values[i]) ^ bitsOf(guesses[i]);
+    std::size_t i = 0;
+    for (const SampleColumn &column : sampleColumns) {
+        if (column.kind == SampleColumn::Kind::Real)
+            out[i++] = bitsOf(row.*column.real) ^ bitsOf(predicted.*column.real);
+    }
 }
 
 void writeVarint(std::vector<std::uint8_t> &out, std::uint64_t value)
@@ -64,8 +64,16 @@ void SampleHistory::Predictor::follow(const SampleRow &row)
     last = row;
 }
 
-// A sample: three bytes with the length of each double's difference in a nibble, the
-// differences' low bytes, then the growth of the two counts in 7-bit groups.
+// The sample the predictor expects next: the last one, at the time its spacing predicts.
+SampleRow SampleHistory::Predictor::next() const
+{
+    SampleRow predicted = last;
+    predicted.time = last.time + (last.time - earlierTime);
+    return predicted;
+}
+
+// A sample: a nibble for each real's difference with its length in bytes, the differences'
+// low bytes, then the growth of each count in 7-bit groups; the columns in their order.
 void SampleHistory::append(const SampleRow &row)
 {
     if (m_chunks.empty() || ChunkBytes - m_chunks.back().size() < MaxSampleBytes) {
@@ -73,20 +81,21 @@ void SampleHistory::append(const SampleRow &row)
         m_chunks.back().reserve(ChunkBytes);
     }
     std::vector<std::uint8_t> &out = m_chunks.back();
-    SampleRow predicted = m_predictor.last;
-    predicted.time = m_predictor.time();
-    std::uint64_t bits[DoubleCount];
+    const SampleRow predicted = m_predictor.next();
+    std::uint64_t bits[RealCount];
     differences(row, predicted, bits);
-    std::uint8_t lengths[3] = {0, 0, 0};
-    for (int i = 0; i < DoubleCount; ++i)
+    std::uint8_t lengths[LengthBytes] = {};
+    for (std::size_t i = 0; i < RealCount; ++i)
         lengths[i / 2] |= std::uint8_t(significantBytes(bits[i]) << (4 * (i % 2)));
-    out.insert(out.end(), lengths, lengths + 3);
-    for (int i = 0; i < DoubleCount; ++i) {
+    out.insert(out.end(), lengths, lengths + LengthBytes);
+    for (std::size_t i = 0; i < RealCount; ++i) {
         for (std::uint64_t rest = bits[i]; rest != 0; rest >>= 8)
             out.push_back(std::uint8_t(rest));
     }
-    writeVarint(out, row.centreCollisions - predicted.centreCollisions);
-    writeVarint(out, row.wallReflections - predicted.wallReflections);
+    for (const SampleColumn &column : sampleColumns) {
+        if (column.kind == SampleColumn::Kind::Count)
+            writeVarint(out, row.*column.count - predicted.*column.count);
+    }
     m_predictor.follow(row);
     ++m_size;
 }
@@ -106,22 +115,23 @@ void SampleHistory::forEach(const std::function<void(const SampleRow &row)> &vis
         const std::uint8_t *end = in + chunk.size();
         while (in < end) {
             const std::uint8_t *lengths = in;
-            in += 3;
-            std::uint64_t bits[DoubleCount];
-            for (int i = 0; i < DoubleCount; ++i) {
+            in += LengthBytes;
+            SampleRow row = predictor.next();
+            std::size_t i = 0;
+            for (const SampleColumn &column : sampleColumns) {
+                if (column.kind != SampleColumn::Kind::Real)
+                    continue;
                 const int length = (lengths[i / 2] >> (4 * (i % 2))) & 0x0f;
-                bits[i] = 0;
+                std::uint64_t bits = 0;
                 for (int k = 0; k < length; ++k)
-                    bits[i] |= std::uint64_t(*in++) << (8 * k);
+                    bits |= std::uint64_t(*in++) << (8 * k);
+                row.*column.real = fromBits(bits ^ bitsOf(row.*column.real));
+                ++i;
             }
-            const SampleRow &last = predictor.last;
-            const SampleRow row{fromBits(bits[0] ^ bitsOf(predictor.time())),
-                                fromBits(bits[1] ^ bitsOf(last.mean)),
-                                fromBits(bits[2] ^ bitsOf(last.lowest)),
-                                fromBits(bits[3] ^ bitsOf(last.highest)),
-                                fromBits(bits[4] ^ bitsOf(last.rms)),
-                                last.centreCollisions + readVarint(in),
-                                last.wallReflections + readVarint(in)};
+            for (const SampleColumn &column : sampleColumns) {
+                if (column.kind == SampleColumn::Kind::Count)
+                    row.*column.count += readVarint(in);
+            }
             visit(row);
             predictor.follow(row);
         }

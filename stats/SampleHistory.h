@@ -28,14 +28,17 @@ private:
     struct Predictor
     {
         double earlierTime = 0.0;
-        SampleRow last{0.0, 0.0, 0.0, 0.0, 0.0, 0, 0};
+        SampleRow last{};
 
-        double time() const { return last.time + (last.time - earlierTime); }
+        SampleRow next() const;
         void follow(const SampleRow &row);
     };
 
     static constexpr size_t ChunkBytes = 65536;
-    static constexpr size_t MaxSampleBytes = 3 + 5 * 8 + 2 * 10;
+    // A nibble a real's length; at most 8 bytes a real and 10 a count.
+    static constexpr size_t LengthBytes = (sampleColumnsOf(SampleColumn::Kind::Real) + 1) / 2;
+    static constexpr size_t MaxSampleBytes = LengthBytes
+        + 8 * sampleColumnsOf(SampleColumn::Kind::Real) + 10 * sampleColumnsOf(SampleColumn::Kind::Count);
 
     std::vector<std::vector<std::uint8_t>> m_chunks;  // whole samples, each within one chunk
     size_t m_size = 0;

@@ -11,7 +11,9 @@
 #include <qwt_plot_intervalcurve.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_magnifier.h>
+#include <qwt_plot_marker.h>
 #include <qwt_plot_panner.h>
+#include <qwt_symbol.h>
 
 #include "EstimateCurveData.h"
 #include "HeatingEstimate.h"
@@ -53,6 +55,8 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachMeanCurve();
     attachEstimateCurves();
     attachFollowedCurve();
+    attachFollowedMarker();
+    setFollowedColour(Qt::black);
     attachTheoryLegend();
     resetScales();
     enableNavigation();
@@ -79,7 +83,7 @@ void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
     rmsCurve->setPen(makePen(rmsColour, RmsWidth * widening));
     rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth * widening, Qt::DotLine));
     m_followedWidth = FollowedWidth * widening;
-    followedCurve->setPen(makePen(followedCurve->pen().color(), m_followedWidth));
+    setFollowedColour(followedCurve->pen().color());
     theoryLegend->setFont(axisFont(xBottom));
     for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
         curve->setLegendIconSize(LegendIconSize * widening);
@@ -104,11 +108,14 @@ void SpeedDistributionPlot::clear()
 void SpeedDistributionPlot::appendFollowed(const QPointF &speed)
 {
     followedSeries->append(speed);
+    followedMarker->setValue(speed);
+    followedMarker->setVisible(true);
 }
 
 void SpeedDistributionPlot::clearFollowed()
 {
     followedSeries->clear();
+    followedMarker->setVisible(false);
 }
 
 void SpeedDistributionPlot::resetScales()
@@ -204,7 +211,7 @@ void SpeedDistributionPlot::attachEstimateCurves()
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
     rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth, Qt::DotLine));
     outOfRangeNote = new QwtPlotCurve(tr("out of range"));
-    outOfRangeNote->setPen(QPen(Qt::NoPen));
+    outOfRangeNote->setPen(makePen(Qt::transparent, 1));  // an empty icon, aligned with the others
     outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
     for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
         curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
@@ -270,12 +277,21 @@ void SpeedDistributionPlot::attachFollowedCurve()
     followedCurve->setData(followedSeries);
     followedCurve->attach(this);
     followedCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    setFollowedColour(Qt::black);
+}
+
+// The line's newest point as a dot, so that the line shows from its first point on.
+void SpeedDistributionPlot::attachFollowedMarker()
+{
+    followedMarker = new QwtPlotMarker(tr("followed now"));
+    followedMarker->setVisible(false);
+    followedMarker->attach(this);
 }
 
 void SpeedDistributionPlot::setFollowedColour(const QColor &colour)
 {
     followedCurve->setPen(makePen(colour, m_followedWidth));
+    const qreal dot = 4.0 * m_followedWidth;
+    followedMarker->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(colour), QPen(Qt::NoPen), QSize(int(dot), int(dot))));
 }
 
 // Qwt's magnifier zooms out when the wheel turns up; the inverse factor zooms in, as maps do.

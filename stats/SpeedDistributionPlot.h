@@ -6,6 +6,7 @@
 class HeatingEstimate;
 class QAction;
 class QwtPlotCurve;
+class QwtPlotMarker;
 class QwtPlotIntervalCurve;
 class PointLogSeries;
 class IntervalLogSeries;
@@ -77,6 +78,7 @@ private:
     void showTheory(bool shown);
     void showTheoryItems(bool shown);
     void attachFollowedCurve();
+    void attachFollowedMarker();
     void enableNavigation();
     void stopFollowingRun();
     // Shifts an axis that a pan or a zoom took below 0 back to start at 0, its width kept.
@@ -96,6 +98,7 @@ private:
     QAction *m_theoryAction = nullptr;
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;
+    QwtPlotMarker *followedMarker = nullptr;
     qreal m_followedWidth = 1.5;
     bool m_followingRun = true;
 };

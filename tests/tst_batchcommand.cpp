@@ -120,6 +120,7 @@ private slots:
     void plotPicture_data();
     void plotPicture();
     void theoryOnThePicture();
+    void pictureFollowsEvery();
     void traceOfOneElectron();
     void pictureNumbersReadTheRussianWay();
 
@@ -650,6 +651,20 @@ void TestBatchCommand::theoryOnThePicture()
             differing += with.pixel(x, y) != without.pixel(x, y);
     }
     QVERIFY2(differing > 500, qPrintable(QString::number(differing)));
+}
+
+// The picture shows the samples of the CSV: fewer samples, another picture.
+void TestBatchCommand::pictureFollowsEvery()
+{
+    const QStringList record{"--electrons", "300", "--time", "20", "--threads", "1"};
+    QStringList pictures;
+    for (const QString every : {"0.25", "1", "7"}) {
+        QCOMPARE(run(record + QStringList{"--every", every, "--plot", "p" + every + ".png"}), 0);
+        pictures.append(QString::fromLatin1(contentsOf("p" + every + ".png").toHex()));
+    }
+    QVERIFY(pictures[0] != pictures[1]);
+    QVERIFY(pictures[1] != pictures[2]);
+    QVERIFY(pictures[0] != pictures[2]);
 }
 
 // A line at time 0 and after each step: the steps' times summed, a straight flight between

@@ -12,6 +12,8 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_intervalcurve.h>
+#include <qwt_plot_marker.h>
+#include <qwt_symbol.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
@@ -26,6 +28,7 @@
 #include "Simulation.h"
 #include "SimulationStats.h"
 #include "SimulationViewer.h"
+#include "SpeedDistributionPlot.h"
 
 namespace {
 
@@ -169,7 +172,7 @@ class TestPresentation : public QObject
 
 private slots:
     void startUpState();
-    void formOffersTheSettings();
+    void startUpFollowsTheSettings();
     void focusOrder();
     void controls_data();
     void controls();
@@ -198,7 +201,14 @@ private slots:
     void paceReached_data();
     void paceReached();
     void readOuts();
+    void boxStaysDark_data();
+    void boxStaysDark();
     void following();
+    void cleanupTestCase() { darkPage.reset(); }
+
+private:
+    // One page a screen size for the rows of boxStaysDark.
+    std::unique_ptr<Page> darkPage;
 };
 
 void TestPresentation::startUpState()
@@ -237,25 +247,28 @@ void TestPresentation::startUpState()
     QCOMPARE(p.viewer->sizeHint(), QSize(774, 645));
 }
 
-// The form's lists and slider offer the page's settings, in their order.
-void TestPresentation::formOffersTheSettings()
+// The page ends its start-up on the settings' start-up record, with the electrons of the
+// set-ups the batch command makes too, and its controls show the start-up choices: whatever
+// the lists' first items, which a control's change signal would not fire for.
+void TestPresentation::startUpFollowsTheSettings()
 {
     Page p;
-    QStringList counts;
-    for (uint32_t count : PageSettings::electronCounts())
-        counts << QLocale(QLocale::Russian).toString(count);
-    QStringList grids;
-    for (const PageSettings::Grid &grid : PageSettings::grids())
-        grids << QString::fromStdString(grid.text());
-    const auto itemsOf = [](const QComboBox *box) {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
-    };
-    QCOMPARE(itemsOf(p.electrons), counts);
-    QCOMPARE(itemsOf(p.grid), grids);
-    QCOMPARE(p.distance->minimum(), 0);
+    Simulation replayed(PageSettings::firstRecord(), nullptr);
+    PageSettings::replayStartUp([&replayed](const SimulationParams &record) { replayed.setParams(record); });
+    QCOMPARE(describe(p.model()->params()), describe(PageSettings::startUpRecord()));
+    QVERIFY(p.model()->params() == PageSettings::startUpRecord());
+    QCOMPARE(p.model()->electrons().size(), replayed.electrons().size());
+    for (size_t i = 0; i < replayed.electrons().size(); ++i)
+        QCOMPARE(fullPrecision(p.model()->electrons()[i]), fullPrecision(replayed.electrons()[i]));
+
+    QCOMPARE(p.electrons->currentIndex(), PageSettings::StartElectronCount);
+    QCOMPARE(p.grid->currentIndex(), PageSettings::StartGrid);
+    QCOMPARE(p.distance->value(), PageSettings::StartSpacing);
+    QCOMPARE(describe(p.paramsOfControls()), describe(PageSettings::startUpRecord()));
+    QCOMPARE(p.electrons->count(), int(PageSettings::electronCounts().size()));
+    QCOMPARE(p.grid->count(), int(PageSettings::grids().size()));
+    // Grouped as every number on the page.
+    QCOMPARE(p.electrons->itemText(3), QStringLiteral("10\u00a0000"));
     QCOMPARE(p.distance->maximum(), PageSettings::SpacingSteps);
 }
 
@@ -935,6 +948,13 @@ void TestPresentation::following()
     QVERIFY(line->pen().widthF() < 2.0);
     QCOMPARE(line->dataSize(), size_t(1));
     QCOMPARE(line->sample(0), QPointF(p.model()->time(), fastest));
+    // Its first point shows at once, as a dot, before the line has a second one.
+    const QwtPlotItemList markers = p.stats->spreadPlot()->itemList(QwtPlotItem::Rtti_PlotMarker);
+    QCOMPARE(markers.size(), 1);
+    const auto *dot = static_cast<const QwtPlotMarker *>(markers.first());
+    QVERIFY(dot->isVisible());
+    QCOMPARE(dot->value(), QPointF(p.model()->time(), fastest));
+    QCOMPARE(dot->symbol()->brush().color(), QColor(255, 160, 0));
 
     p.run->setChecked(true);
     p.run->setChecked(false);
@@ -948,6 +968,7 @@ void TestPresentation::following()
     QTest::keyClick(&p.page, Qt::Key_Escape);
     QCOMPARE(p.viewer->followedElectron(), -1);
     QCOMPARE(line->dataSize(), size_t(0));
+    QVERIFY(!dot->isVisible());
     QVERIFY(p.viewer->trail().empty());
 
     p.fastest->click();
@@ -955,6 +976,66 @@ void TestPresentation::following()
     p.distance->setValue(0);
     QCOMPARE(p.viewer->followedElectron(), -1);
     QCOMPARE(line->dataSize(), size_t(0));
+}
+
+void TestPresentation::boxStaysDark_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("electrons");
+
+    for (const QSize &screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        for (int grid = 0; grid < int(PageSettings::grids().size()); ++grid) {
+            for (int spacing = 0; spacing <= PageSettings::SpacingSteps; ++spacing) {
+                for (int electrons = 0; electrons < int(PageSettings::electronCounts().size()); ++electrons)
+                    QTest::newRow(qPrintable(QString("%1x%2, %3, spacing %4, %5 electrons")
+                                                 .arg(screen.width()).arg(screen.height())
+                                                 .arg(QString::fromStdString(PageSettings::gridAt(grid).text())).arg(spacing)
+                                                 .arg(PageSettings::electronCountAt(electrons))))
+                        << screen << grid << spacing << electrons;
+            }
+        }
+    }
+}
+
+// At every setting of the page, at both screen sizes, at least half of the box's pixels stay
+// dark (neither an electron's nor a centre's) and every electron is 2 pixels across or more.
+void TestPresentation::boxStaysDark()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, grid);
+    QFETCH(int, spacing);
+    QFETCH(int, electrons);
+
+    if (!darkPage || darkPage->page.size() != screen) {
+        darkPage = std::make_unique<Page>();
+        darkPage->page.resize(screen);
+        darkPage->page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&darkPage->page));
+    }
+    Page &p = *darkPage;
+    p.electrons->setCurrentIndex(electrons);
+    p.grid->setCurrentIndex(grid);
+    p.distance->setValue(spacing);
+    QCoreApplication::processEvents();
+    for (int step = 0; step < 30; ++step)
+        p.viewer->stepOnce();
+    p.viewer->updateGL();
+    const QImage frame = p.viewer->grabFrameBuffer();
+    const double pixelsPerUnit = std::min(frame.width() / p.model()->width(), frame.height() / p.model()->height());
+    const int width = int(p.model()->width() * pixelsPerUnit);
+    const int height = int(p.model()->height() * pixelsPerUnit);
+    qint64 dark = 0;
+    for (int y = 1; y < height - 1; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 1; x < width - 1; ++x)
+            dark += std::max({qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) < 64;
+    }
+    const double share = double(dark) / (double(width - 2) * (height - 2));
+    qInfo("dark %.3f, electrons %.2f px across", share, 2.0 * p.viewer->electronRadius() * pixelsPerUnit);
+    QVERIFY2(share >= 0.5, qPrintable(QString::number(share)));
+    QVERIFY(2.0 * p.viewer->electronRadius() * pixelsPerUnit >= 2.0 - 1e-9);
 }
 
 QTEST_MAIN(TestPresentation)

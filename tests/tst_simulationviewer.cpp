@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BoxSplat.h"
+#include "ElectronSize.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
 #include "Simulation.h"
@@ -131,6 +132,9 @@ class TestSimulationViewer : public QObject
     Q_OBJECT
 
 private slots:
+    void electronSize_data();
+    void electronSize();
+    void followedElectronStandsOut();
     void viewportKeepsAspect_data();
     void viewportKeepsAspect();
     void viewportFollowsResizeAndModel();
@@ -436,15 +440,26 @@ void TestSimulationViewer::centreCoversElectron()
     viewer.setElectronDrawing(drawing);
     QVERIFY(showAt(viewer, int(sceneSide * scale), int(sceneSide * scale)));
     const double middle = sceneSide / 2;
+    const QColor orange(255, 160, 0);
+    int followedIndex = -1;
     if (followed) {
         const std::vector<Electron> &electrons = simulation.electrons();
         const auto touching = std::find_if(electrons.begin(), electrons.end(), [middle](const Electron &e) {
             return std::hypot(e.x - middle, e.y - middle) <= 30.6;
         });
         QVERIFY(touching != electrons.end());
-        viewer.setFollowedElectron(int(touching - electrons.begin()));
+        followedIndex = int(touching - electrons.begin());
+        viewer.setFollowedColour(orange);
+        viewer.setFollowedElectron(followedIndex);
     }
     const QImage frame = viewer.render();
+    // The followed electron goes over the centre, and hides what lies within its rings.
+    double hidden = 0.0;
+    if (followed) {
+        const Electron &e = simulation.electrons()[size_t(followedIndex)];
+        COMPARE_SCALED_PIXEL(frame, scale, e.x, e.y, orange);
+        hidden = 3.0 * 3.0;  // its white ring's radius in model units, and more
+    }
 
     // A point 28.8 from the centre lies inside its 20-gon (inner radius 29.6) and,
     // for an electron at most 30.6 away, less than 1.8 from that electron.
@@ -456,8 +471,14 @@ void TestSimulationViewer::centreCoversElectron()
         const double d = std::hypot(dx, dy);
         if (d > 30.6)
             continue;
-        COMPARE_SCALED_PIXEL(frame, scale, middle + dx * spot / d, middle + dy * spot / d,
-                             centreBlue);
+        const double x = middle + dx * spot / d;
+        const double y = middle + dy * spot / d;
+        if (followed) {
+            const Electron &f = simulation.electrons()[size_t(followedIndex)];
+            if (std::hypot(x - f.x, y - f.y) < hidden)
+                continue;
+        }
+        COMPARE_SCALED_PIXEL(frame, scale, x, y, centreBlue);
         ++covered;
     }
     QVERIFY2(covered > 0, "no electron touches the centre in this set-up");
@@ -895,8 +916,9 @@ void TestSimulationViewer::followedElectronAndTrail()
     const QImage frame = viewer.render();
     const Electron &e = simulation.electrons()[0];
     COMPARE_PIXEL(frame, e.x, e.y, orange);
-    // The trail's first pixels beside the newest and the oldest point: bright, then faint.
-    const QPointF newest = trail[trail.size() - 4];
+    // The trail's pixels, clear of the electron's rings, near the newest and at the oldest
+    // point: bright, then faint.
+    const QPointF newest = trail[trail.size() - 10];
     const QPointF oldest = trail[3];
     const QColor near = pixelAt(frame, newest.x(), newest.y());
     const QColor far = pixelAt(frame, oldest.x(), oldest.y());
@@ -983,6 +1005,76 @@ void TestSimulationViewer::electronsAtLeastThreePixels()
         QVERIFY2(widest >= least && widest <= most,
                  qPrintable(QString("%1 pixels at (%2, %3)").arg(widest).arg(e.x).arg(e.y)));
     }
+}
+
+void TestSimulationViewer::electronSize_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<int>("electrons");
+    QTest::addColumn<double>("pixelsPerUnit");
+    QTest::addColumn<double>("pixelsAcross");  // 0: as the rule of darkness gives it
+
+    // The disc of 3 units where the box stays dark, 4 pixels across where that is more.
+    QTest::newRow("start-up, natural size") << 12 << 64.5 << 1000 << 1.0 << 6.0;
+    QTest::newRow("start-up, on a projector") << 12 << 64.5 << 1000 << 0.69 << 4.14;
+    QTest::newRow("24x20 at 94.5, small") << 24 << 94.5 << 1000 << 0.236 << 4.0;
+    QTest::newRow("no electrons") << 6 << 34.5 << 0 << 2.58 << 15.48;
+    // Smaller where the discs would light half the box.
+    QTest::newRow("6x5 at 34.5, 1 000") << 6 << 34.5 << 1000 << 2.58 << 0.0;
+    QTest::newRow("6x5 at 34.5, 10 000") << 6 << 34.5 << 10000 << 2.58 << 0.0;
+    QTest::newRow("12x10 at 34.5, 10 000") << 12 << 34.5 << 10000 << 1.29 << 0.0;
+    // Never under 2 pixels across, whatever the box leaves dark.
+    QTest::newRow("6x5 at 34.5, 10 000, tiny") << 6 << 34.5 << 10000 << 0.5 << 2.0;
+}
+
+// The rule leaves at least half of the box dark, as it expects it, and keeps the part's look
+// wherever that already does.
+void TestSimulationViewer::electronSize()
+{
+    QFETCH(int, columns);
+    QFETCH(double, spacing);
+    QFETCH(int, electrons);
+    QFETCH(double, pixelsPerUnit);
+    QFETCH(double, pixelsAcross);
+
+    SimulationParams params{spacing, columns, columns * 5 / 6, 10.0, 5.0, 3.0, 1, 100.0, uint32_t(electrons)};
+    const double width = columns * spacing;
+    const double height = params.ionRows * spacing;
+    const double radius = ElectronSize::radius(params, size_t(electrons), width, height, pixelsPerUnit);
+    const double across = 2.0 * radius * pixelsPerUnit;
+    if (pixelsAcross > 0.0)
+        QVERIFY2(std::abs(across - pixelsAcross) < 1e-9, qPrintable(QString::number(across)));
+    else
+        QVERIFY2(across < 6.0 * pixelsPerUnit && across > 2.0, qPrintable(QString::number(across)));
+    const double dark = ElectronSize::expectedDarkShare(params, size_t(electrons), width, height, pixelsPerUnit,
+                                                        radius * pixelsPerUnit);
+    if (across > ElectronSize::LeastPixels)
+        QVERIFY2(dark >= 0.5, qPrintable(QString::number(dark)));
+}
+
+// The followed electron is larger than the others and ringed in black inside white, so that it
+// shows on the black box and on white alike, over the centre it crosses.
+void TestSimulationViewer::followedElectronStandsOut()
+{
+    const QColor orange(255, 160, 0);
+    Simulation simulation(SimulationParams{200.0, 2, 2, 3.0, 1.0, 3.0, 1, 100.0, 1}, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.setFollowedColour(orange);
+    QVERIFY(showAt(viewer, 400, 400));
+    viewer.setFollowedElectron(0);
+    const QImage frame = viewer.render();
+    const Electron &e = simulation.electrons()[0];
+    // 1 pixel a unit, electrons 3 across: the core 4.5 pixels, each ring 1.5.
+    COMPARE_PIXEL(frame, e.x + 3.5, e.y, orange);
+    COMPARE_PIXEL(frame, e.x + 5.2, e.y, QColor(Qt::black));
+    COMPARE_PIXEL(frame, e.x + 6.8, e.y, QColor(Qt::white));
+    COMPARE_PIXEL(frame, e.x + 9.0, e.y, QColor(Qt::black));
+    // A step draws its trail from the pick on.
+    QCOMPARE(viewer.trail().size(), size_t(1));
+    viewer.stepOnce();
+    QCOMPARE(viewer.trail().size(), size_t(2));
 }
 
 QTEST_MAIN(TestSimulationViewer)

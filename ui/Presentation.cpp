@@ -27,6 +27,7 @@ Presentation::Presentation(QWidget *parent)
     , ui(new Ui::Presentation)
 {
     ui->setupUi(this);
+    setUpChoices();
 
     Simulation *simulation = new Simulation(PageSettings::firstRecord(), this);
     ui->simViewer->setSimulation(simulation);
@@ -48,12 +49,10 @@ Presentation::Presentation(QWidget *parent)
     setUpFollowing();
     addKeys();
     ButtonKeys::install(this);
-    groupElectronCounts();
 
-    // Each of these changes its control's value and so rebuilds the model.
-    ui->cbElectronCount->setCurrentIndex(PageSettings::StartElectronCount);
-    ui->cbIonCount->setCurrentIndex(PageSettings::StartGrid);
-    ui->slIonDistance->setValue(PageSettings::StartSpacing);
+    // The controls already stand at their start-up choices; the model goes through the
+    // same set-ups as the batch command's, which its generator's draws depend on.
+    PageSettings::replayStartUp([simulation](const SimulationParams &record) { simulation->setParams(record); });
 }
 
 Presentation::~Presentation()
@@ -123,14 +122,6 @@ void Presentation::setHallMode(bool hall)
     ui->verticalLayout->setStretch(1, hall ? 1 : 0);
 }
 
-// "10 000", as every number on the page.
-void Presentation::groupElectronCounts()
-{
-    const QLocale locale = programLocale();
-    for (int i = 0; i < ui->cbElectronCount->count(); ++i)
-        ui->cbElectronCount->setItemText(i, locale.toString(PageSettings::electronCountAt(i)));
-}
-
 void Presentation::followFastest()
 {
     ui->simViewer->setFollowedElectron(ElectronSearch::fastest(ui->simViewer->simulation()->electrons()));
@@ -149,6 +140,22 @@ void Presentation::showReadOuts()
     ui->lblTime->setText(QStringLiteral("t = %1").arg(locale.toString(simulation->time(), 'f', 2)));
     ui->lblMeanSpeed->setText(QStringLiteral("⟨v⟩ = %1").arg(
         locale.toString(ElectronSearch::meanSpeed(simulation->electrons()), 'f', 1)));
+}
+
+// The model's controls offer the page's settings and stand at their start-up choices; their
+// slots are connected afterwards, so that setting them here rebuilds nothing.
+void Presentation::setUpChoices()
+{
+    // "10 000", as every number on the page.
+    const QLocale locale = programLocale();
+    for (uint32_t count : PageSettings::electronCounts())
+        ui->cbElectronCount->addItem(locale.toString(count));
+    for (const PageSettings::Grid &grid : PageSettings::grids())
+        ui->cbIonCount->addItem(QString::fromStdString(grid.text()));
+    ui->slIonDistance->setMaximum(PageSettings::SpacingSteps);
+    ui->cbElectronCount->setCurrentIndex(PageSettings::StartElectronCount);
+    ui->cbIonCount->setCurrentIndex(PageSettings::StartGrid);
+    ui->slIonDistance->setValue(PageSettings::StartSpacing);
 }
 
 // The choices from the slowest to the fastest, x1 chosen. A tick's steps go to the model in

@@ -40,11 +40,11 @@ private slots:
     void restartPaceMeter();
 
 private:
+    void setUpChoices();
     void setUpPace();
     void setUpFollowing();
     void addKeys();
     void changePace(int by);
-    void groupElectronCounts();
 
     // The read-outs' size and the control column's row spacing, on the desk and in the hall.
     static constexpr int DeskReadOutPoints = 16;

@@ -1,5 +1,7 @@
 #include "FramePainter.h"
 
+#include <algorithm>
+
 #include "CopiedImage.h"
 #include "DiscElectrons.h"
 #include "DiscTexture.h"
@@ -16,6 +18,9 @@ void setClearColour(const QColor &colour)
 {
     glClearColor(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
+
+// The width of each of the followed electron's two rings, pixels.
+constexpr double RingPixels = 1.5;
 
 bool coversBox(ElectronDrawing way)
 {
@@ -88,9 +93,9 @@ void FramePainter::paint(const Simulation &simulation, const DrawingChoice &choi
     // electron blended over the outline gives, and the image of the box covers the box.
     drawOutline();
     drawTrail(followed);
-    drawFollowedElectron(simulation, followed, electronRadius);
     if (choice.centres != CentreDrawing::InImage)
         drawCentres(choice.centres, frame);
+    drawFollowedElectron(simulation, followed, electronRadius);
     clearStrip();
 }
 
@@ -138,20 +143,31 @@ void FramePainter::drawTrail(const Followed &followed) const
     glLineWidth(1.0f);
 }
 
-// Opaque, and half as large again as the others, so that it stands out among them; a
-// textured quad, as the centres may be drawn.
+// Above the centres, opaque and larger than the others, at least 8 pixels across, in a
+// black ring inside a white one, so that it shows on the black box, on white electrons and
+// on the blue centres alike; textured quads, as the centres may be drawn.
 void FramePainter::drawFollowedElectron(const Simulation &simulation, const Followed &followed,
                                         double electronRadius)
 {
     if (followed.index < 0)
         return;
     const Electron &electron = simulation.electrons()[size_t(followed.index)];
+    const double pixels = pixelsPerUnit();
+    if (pixels <= 0.0)
+        return;
+    const double core = std::max(1.5 * electronRadius * pixels, 4.0);
+    const struct
+    {
+        double radius;  // pixels
+        QColor colour;
+    } rings[] = {{core + 2.0 * RingPixels, Qt::white}, {core + RingPixels, Qt::black}, {core, followed.colour}};
     m_followedCorners.resize(8);
-    DiscTexture::putQuad(m_followedCorners.data(), electron.x, electron.y,
-                         static_cast<GLfloat>(1.5 * electronRadius));
-    glColor3d(followed.colour.redF(), followed.colour.greenF(), followed.colour.blueF());
-    m_texture->drawQuads(m_followedCorners,
-                         static_cast<float>(3.0 * electronRadius * pixelsPerUnit()));
+    for (const auto &ring : rings) {
+        DiscTexture::putQuad(m_followedCorners.data(), electron.x, electron.y,
+                             static_cast<GLfloat>(ring.radius / pixels));
+        glColor3d(ring.colour.redF(), ring.colour.greenF(), ring.colour.blueF());
+        m_texture->drawQuads(m_followedCorners, static_cast<float>(2.0 * ring.radius));
+    }
 }
 
 // Drawn last and opaque: a centre covers the electrons beneath it. Blending an opaque

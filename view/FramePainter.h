@@ -21,8 +21,8 @@ class Simulation;
 class WorkerPool;
 
 // Paints a frame of the gas with OpenGL in the ways a DrawingChoice names: the box, the
-// electrons, the outline, the followed electron's trail and the electron itself, the
-// centres, and the clear colour in the strip beside the box. It only carries the choice
+// electrons, the outline, the followed electron's trail, the centres, the followed electron
+// itself, and the clear colour in the strip beside the box. It only carries the choice
 // out; every call but the constructor needs the context of create() current.
 class FramePainter
 {

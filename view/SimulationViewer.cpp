@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ElectronSearch.h"
+#include "ElectronSize.h"
 #include "Simulation.h"
 #include "ViewerThreads.h"
 #include "WorkerPool.h"
@@ -16,10 +17,6 @@
 namespace {
 
 const int stepIntervalMs = 16;
-const double electronRadius = 3.0;
-// The least size of an electron on screen, so that a projector shows it: a disc 4 pixels
-// across lights at least 3 of its middle row wherever its centre lies between pixels.
-const double leastElectronPixels = 4.0;
 // A click picks an electron this many pixels from it or nearer.
 const double pickReachPixels = 6.0;
 const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
@@ -218,8 +215,9 @@ void SimulationViewer::setupViewport(int w, int h)
     glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
     m_painter.setViewport(fitted, m_simulation->width(), m_simulation->height());
     m_electronRadius = m_viewport[2] > 0
-        ? std::max(electronRadius, 0.5 * leastElectronPixels / pixelsPerUnit())
-        : electronRadius;
+        ? ElectronSize::radius(m_simulation->params(), m_simulation->electrons().size(),
+                               m_simulation->width(), m_simulation->height(), pixelsPerUnit())
+        : ElectronSize::PartRadius;
     chooseDrawing();
 
     glMatrixMode(GL_PROJECTION);

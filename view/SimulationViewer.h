@@ -46,6 +46,8 @@ public:
     void setElectronDrawing(ElectronDrawing drawing);
     // What a frame has to draw now, as the choice takes it.
     DrawingLoad drawingLoad() const;
+    // The electrons' radius on screen, model units (see ElectronSize).
+    double electronRadius() const { return m_electronRadius; }
 
     // Timer and pace: how many of `steps` steps of dt the next call of the model's advance()
     // may make (1 to steps), so that whoever watches advanced() sees the model after every
@@ -126,7 +128,7 @@ private:
     DrawingChoice m_drawing;
     // The box's viewport in window pixels (x, y from the bottom-left corner, width, height).
     BoxViewport::Pixels m_viewport = {0, 0, 0, 0};
-    // Model units: 3, or more where that would be under 3 pixels across.
+    // Model units, as ElectronSize gives it for the model and the viewport.
     double m_electronRadius = 3.0;
     int m_followed = -1;
     std::deque<QPointF> m_trail;

@@ -119,6 +119,14 @@ bool keptWithNext(const Piece &piece, const Piece &next)
     return piece.block.blockFormat().headingLevel() > 0 || next.table;
 }
 
+// The first of the pieces that go with the piece at index i onto its page.
+size_t chainStart(const std::vector<Piece> &pieces, size_t i)
+{
+    while (i > 0 && !startsNewPage(pieces[i]) && keptWithNext(pieces[i - 1], pieces[i]))
+        --i;
+    return i;
+}
+
 // The index of the first piece that a page break spoils: a table cut in two although it fits on
 // one page, or a piece that should go with the next left at the foot of a page; -1 if none.
 int firstSpoiltPiece(const PrintLayout &laidOut)
@@ -131,14 +139,17 @@ int firstSpoiltPiece(const PrintLayout &laidOut)
         if (startsNewPage(pieces[i]))
             continue;
         const QRectF bounds = boundsOf(pieces[i], layout);
+        bool spoilt = false;
         if (pieces[i].table) {
             const bool fitsOnePage = bounds.height() < laidOut.textHeight;
-            if (fitsOnePage && pageOf(bounds.top()) != pageOf(bounds.bottom() - 1))
-                return int(i);
+            spoilt = fitsOnePage && pageOf(bounds.top()) != pageOf(bounds.bottom() - 1);
         } else if (i + 1 < pieces.size() && keptWithNext(pieces[i], pieces[i + 1])) {
-            if (pageOf(firstLineTop(pieces[i + 1], layout)) > pageOf(bounds.top()))
-                return int(i);
+            spoilt = pageOf(firstLineTop(pieces[i + 1], layout)) > pageOf(bounds.top());
         }
+        // The pieces that go with it move to the new page too: its caption, its heading.
+        const size_t first = chainStart(pieces, i);
+        if (spoilt && !startsNewPage(pieces[first]))
+            return int(first);
     }
     return -1;
 }
@@ -164,6 +175,42 @@ void keepPiecesTogether(QTextDocument &document, QPagedPaintDevice &printer)
     for (int spoilt = firstSpoiltPiece(laidOutForPrint(document, printer)); spoilt >= 0;
          spoilt = firstSpoiltPiece(laidOutForPrint(document, printer)))
         startOnNewPage(piecesOf(document)[size_t(spoilt)]);
+}
+
+bool isMonospaced(const QTextCharFormat &format)
+{
+    return format.fontFixedPitch() || format.fontFamilies().toStringList().contains(QStringLiteral("Liberation Mono"))
+           || format.fontFamily() == QLatin1String("Liberation Mono");
+}
+
+// Options and commands stay whole on their line: a word joiner after every hyphen of the
+// monospaced text, where a line could otherwise break. It draws nothing, and the PDF's text,
+// copied from the viewer, has none.
+void keepOptionsWhole(QTextDocument &document)
+{
+    std::vector<int> joins;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!isMonospaced(fragment.charFormat()))
+                continue;
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == QLatin1Char('-'))
+                    joins.push_back(fragment.position() + i + 1);
+            }
+        }
+    }
+    // The monospaced faces have no word joiner; the body's second face has one.
+    QTextCursor cursor(&document);
+    for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
+        cursor.setPosition(*join);
+        QTextCharFormat joiner = cursor.charFormat();
+        joiner.setFontFixedPitch(false);
+        joiner.setFontFamily(QStringLiteral("DejaVu Serif"));
+        joiner.setFontFamilies({QStringLiteral("DejaVu Serif")});
+        cursor.insertText(QString(QChar(0x2060)), joiner);
+    }
 }
 
 // Characters that take no glyph: spaces, joiners and the places of pictures.
@@ -265,6 +312,7 @@ int main(int argc, char **argv)
     document.setMetaInformation(QTextDocument::DocumentUrl,
                                 QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath()).toString());
     document.setHtml(html);
+    keepOptionsWhole(document);
     const QString missing = missingGlyph(document);
     if (!missing.isEmpty()) {
         QTextStream(stderr) << "render_theory: " << QFileInfo(sourcePath).fileName() << ": " << missing << '\n';

@@ -28,19 +28,27 @@ void appendCount(std::string &line, std::uint64_t value)
     line += std::to_string(value);
 }
 
+// A line of the samples' columns, as the batch command writes them.
 std::string sampleLine(const SampleRow &row)
 {
     std::string line;
-    appendNumber(line, row.time);
-    for (double value : {row.mean, row.lowest, row.highest, row.rms}) {
-        line += ',';
-        appendNumber(line, value);
+    for (const SampleColumn &column : sampleColumns) {
+        if (!line.empty())
+            line += ',';
+        if (column.kind == SampleColumn::Kind::Real)
+            appendNumber(line, row.*column.real);
+        else
+            appendCount(line, row.*column.count);
     }
-    line += ',';
-    appendCount(line, row.centreCollisions);
-    line += ',';
-    appendCount(line, row.wallReflections);
     return line + '\n';
+}
+
+std::string samplesHeader()
+{
+    std::string header;
+    for (const SampleColumn &column : sampleColumns)
+        header += (header.empty() ? "" : ",") + std::string(column.name);
+    return header + '\n';
 }
 
 }
@@ -242,7 +250,7 @@ std::string WebKernel::samplesCsv() const
 {
     if (m_sampleLines.empty())
         return std::string();
-    return "time,mean,min,max,rms,centre_collisions,wall_reflections\n" + m_sampleLines;
+    return samplesHeader() + m_sampleLines;
 }
 
 std::string WebKernel::histogramCsv() const
