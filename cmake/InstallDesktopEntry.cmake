@@ -1,10 +1,10 @@
 # Run by `cmake --install` (and by cpack): writes the menu entry from its template with the
-# prefix of this install, so that Exec and Path name the installed program and its data
-# folder whatever --prefix, CMAKE_INSTALL_PREFIX or DESTDIR the install was given.
+# prefix of this install, so that Exec and Path name the installed program and the folder of
+# its documents (Theory.pdf) whatever --prefix, CMAKE_INSTALL_PREFIX or DESTDIR the install was given.
 # Expects LORENTZ_DESKTOP_TEMPLATE, LORENTZ_BINDIR and LORENTZ_DATADIR (relative to the prefix).
 
 set(LORENTZ_EXEC "${CMAKE_INSTALL_PREFIX}/${LORENTZ_BINDIR}/lorentz-gas")
-set(LORENTZ_PATH "${CMAKE_INSTALL_PREFIX}/${LORENTZ_DATADIR}/lorentz-gas")
+set(LORENTZ_PATH "${CMAKE_INSTALL_PREFIX}/${LORENTZ_DATADIR}/doc/lorentz-gas")
 file(READ "${LORENTZ_DESKTOP_TEMPLATE}" template)
 string(CONFIGURE "${template}" entry @ONLY)
 

@@ -122,9 +122,9 @@ void TestInstall::menuEntry()
     const QString exec = entryValue(entry, "Exec");
     const QString path = entryValue(entry, "Path");
     QCOMPARE(exec, installedPrefix + "/bin/lorentz-gas");
-    QCOMPARE(path, installedPrefix + "/share/lorentz-gas");
+    QCOMPARE(path, installedPrefix + "/share/doc/lorentz-gas");
     QVERIFY(QFileInfo(onDisk + "/bin/lorentz-gas").isExecutable());
-    QVERIFY(QFileInfo(onDisk + "/share/lorentz-gas/Theory.pdf").isFile());
+    QVERIFY(QFileInfo(onDisk + "/share/doc/lorentz-gas/Theory.pdf").isFile());
     QVERIFY(QFileInfo(onDisk + "/share/icons/hicolor/256x256/apps/" + entryValue(entry, "Icon")
                       + ".png").isFile());
 }
@@ -170,7 +170,7 @@ void TestInstall::startFromMenuEntry()
     QCOMPARE(program.exitCode(), 0);
 
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    const QUrl document = QUrl::fromLocalFile(prefix + "/share/lorentz-gas/Theory.pdf");
+    const QUrl document = QUrl::fromLocalFile(prefix + "/share/doc/lorentz-gas/Theory.pdf");
     QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), QString::fromUtf8(document.toEncoded()));
 }
 

@@ -331,17 +331,17 @@ void TestMainWindow::theoryLookup_data()
     QTest::addColumn<QStringList>("documentIn");
     QTest::addColumn<QString>("found");
 
-    QTest::newRow("everywhere") << QStringList{"work", "prefix/share/lorentz-gas", "prefix/bin"}
+    QTest::newRow("everywhere") << QStringList{"work", "prefix/share/doc/lorentz-gas", "prefix/bin"}
                                 << "prefix/bin";
     QTest::newRow("installed and in the working directory")
-        << QStringList{"work", "prefix/share/lorentz-gas"} << "prefix/share/lorentz-gas";
+        << QStringList{"work", "prefix/share/doc/lorentz-gas"} << "prefix/share/doc/lorentz-gas";
     QTest::newRow("beside the program, a build tree") << QStringList{"prefix/bin"} << "prefix/bin";
     QTest::newRow("in the working directory only") << QStringList{"work"} << "work";
     QTest::newRow("nowhere") << QStringList{} << "";
     QTest::newRow("not a PDF in the working directory") << QStringList{"work:text"} << "";
     QTest::newRow("a link to another file") << QStringList{"work:link"} << "";
     QTest::newRow("not a PDF beside the program, one installed")
-        << QStringList{"prefix/bin:text", "prefix/share/lorentz-gas"} << "prefix/share/lorentz-gas";
+        << QStringList{"prefix/bin:text", "prefix/share/doc/lorentz-gas"} << "prefix/share/doc/lorentz-gas";
 }
 
 // The program's folder first, then the installed data folder, then the working directory; a
@@ -354,7 +354,7 @@ void TestMainWindow::theoryLookup()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QDir tree(root.path());
-    for (const char *folder : {"work", "prefix/bin", "prefix/share/lorentz-gas"})
+    for (const char *folder : {"work", "prefix/bin", "prefix/share/doc/lorentz-gas"})
         QVERIFY(tree.mkpath(folder));
     QFile other(tree.filePath("secret.txt"));
     QVERIFY(other.open(QIODevice::WriteOnly));

@@ -19,7 +19,9 @@ private slots:
     void contents();
     void menuEntry();
     void documents();
-    void lintianFindsNothingWrong();
+    void manualPageAt80Columns_data();
+    void manualPageAt80Columns();
+    void lintianFindsNothing();
 
 private:
     // Runs dpkg-deb; whether it succeeded, and what it printed.
@@ -105,9 +107,10 @@ void TestPackage::contents_data()
     QTest::newRow("batch command") << "./usr/bin/lorentz-gas-batch" << "-rwxr-xr-x";
     QTest::newRow("menu entry") << "./usr/share/applications/lorentz-gas.desktop" << "-rw-r--r--";
     QTest::newRow("icon") << "./usr/share/icons/hicolor/256x256/apps/lorentz-gas.png" << "-rw-r--r--";
-    QTest::newRow("theory") << "./usr/share/lorentz-gas/Theory.pdf" << "-rw-r--r--";
+    QTest::newRow("theory") << "./usr/share/doc/lorentz-gas/Theory.pdf" << "-rw-r--r--";
     QTest::newRow("licence") << "./usr/share/doc/lorentz-gas/copyright" << "-rw-r--r--";
     QTest::newRow("changelog") << "./usr/share/doc/lorentz-gas/changelog.gz" << "-rw-r--r--";
+    QTest::newRow("document's registration") << "./usr/share/doc-base/lorentz-gas" << "-rw-r--r--";
     QTest::newRow("manual page") << "./usr/share/man/man1/lorentz-gas.1.gz" << "-rw-r--r--";
     QTest::newRow("batch manual page") << "./usr/share/man/man1/lorentz-gas-batch.1.gz" << "-rw-r--r--";
 }
@@ -143,7 +146,9 @@ void TestPackage::menuEntry()
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY2(text.contains(QRegularExpression("^Exec=\"?/usr/bin/lorentz-gas\"?$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression("^Path=/usr/share/lorentz-gas$",
+    QVERIFY2(text.contains(QRegularExpression("^Path=/usr/share/doc/lorentz-gas$",
+                                              QRegularExpression::MultilineOption)), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("^Keywords=([^;]+;)+$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("^Icon=lorentz-gas$",
                                               QRegularExpression::MultilineOption)), qPrintable(text));
@@ -175,21 +180,87 @@ void TestPackage::documents()
                                                   + QRegularExpression::escape(LORENTZ_VERSION),
                                                   QRegularExpression::MultilineOption)),
                  qPrintable(page.left(300)));
-        QVERIFY2(page.contains("Использование: " + QString(program).replace("-", "\\-")), qPrintable(page.left(300)));
+        QVERIFY2(page.contains(".SH ОБЗОР\n.B " + QString(program).replace("-", "\\-") + '\n'), qPrintable(page.left(300)));
     }
 }
 
-// Debian's own checker reports no error and no warning (notes, "I:", are allowed).
-void TestPackage::lintianFindsNothingWrong()
+// The packaged pages as man shows them on a terminal of 80 columns: Russian headings in their
+// order, nothing wider than the terminal, the files and the other pages named, no number of
+// the build machine's CPUs, and a footer whose version, date and title stand apart.
+void TestPackage::manualPageAt80Columns_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::newRow("lorentz-gas")
+        << "lorentz-gas"
+        << QStringList{"ИМЯ", "ОБЗОР", "ОПИСАНИЕ", "ПАРАМЕТРЫ", "ФАЙЛЫ", "СМОТРИТЕ ТАКЖЕ"}
+        << QStringList{"/usr/share/doc/lorentz-gas/Theory.pdf", "/usr/share/applications/lorentz-gas.desktop",
+                       "lorentz-gas-batch(1)"};
+    QTest::newRow("lorentz-gas-batch")
+        << "lorentz-gas-batch"
+        << QStringList{"ИМЯ", "ОБЗОР", "ОПИСАНИЕ", "ПАРАМЕТРЫ", "ФАЙЛЫ", "ПРИМЕРЫ", "СМОТРИТЕ ТАКЖЕ"}
+        << QStringList{"/usr/share/doc/lorentz-gas/Theory.pdf", "lorentz-gas(1)", "for n in 1000 100000; do",
+                       "число потоков (по умолчанию все процессоры, доступные программе)"};
+}
+
+void TestPackage::manualPageAt80Columns()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, mentions);
+    const QString unpacked = folder.filePath("pages");
+    QVERIFY(dpkgDeb({"--extract", package, unpacked}));
+
+    QProcess man;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("MANWIDTH", "80");
+    man.setProcessEnvironment(environment);
+    man.start("man", {"--warnings", "-l", unpacked + "/usr/share/man/man1/" + program + ".1.gz"});
+    QVERIFY(man.waitForFinished(30000));
+    QCOMPARE(man.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(man.readAllStandardError()), QString());
+    const QString shown = QString::fromUtf8(man.readAllStandardOutput());
+    const QStringList lines = shown.split('\n');
+
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    int at = 0;
+    for (const QString &heading : headings) {
+        const int next = lines.indexOf(heading, at);
+        QVERIFY2(next > at, qPrintable(heading + " missing or out of order:\n" + shown));
+        at = next;
+    }
+    for (const char *english : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "SEE ALSO"})
+        QVERIFY2(!lines.contains(QLatin1String(english)), english);
+    for (const QString &mention : mentions)
+        QVERIFY2(shown.contains(mention), qPrintable(mention));
+    QVERIFY2(!shown.contains(QRegularExpression("ядр|потоков \\(по умолчанию \\d")), qPrintable(shown));
+
+    const QString footer = lines.at(lines.lastIndexOf(QRegularExpression(".+")));
+    const QRegularExpression apart("^lorentz-gas " + QRegularExpression::escape(LORENTZ_VERSION)
+                                   + " {2,}\\d{4}-\\d\\d-\\d\\d {2,}" + QRegularExpression::escape(program.toUpper())
+                                   + "\\(1\\)$");
+    QVERIFY2(apart.match(footer).hasMatch(), qPrintable(footer));
+}
+
+// Debian's own checker, at its strictest and with its notes, finds nothing at all. (As root it
+// says that it would rather not run so, on its error stream.)
+void TestPackage::lintianFindsNothing()
 {
     QProcess lintian;
-    lintian.start("lintian", {package});
+    lintian.start("lintian", {"-I", "--pedantic", package});
     QVERIFY(lintian.waitForFinished(120000));
-    const QStringList findings = QString::fromUtf8(lintian.readAllStandardOutput())
-                                     .split('\n', Qt::SkipEmptyParts)
-                                     .filter(QRegularExpression("^[EW]: "));
-    QVERIFY2(findings.isEmpty(), qPrintable(findings.join('\n')));
-    QVERIFY2(lintian.exitCode() == 0, lintian.readAllStandardError().constData());
+    QString findings = QString::fromUtf8(lintian.readAllStandardOutput());
+    // The sanitizers check the memory that fortified functions would; a sanitized build has none.
+    if (LORENTZ_SANITIZED)
+        findings.remove(QRegularExpression("^I: lorentz-gas: hardening-no-fortify-functions .*\\n",
+                                           QRegularExpression::MultilineOption));
+    const QString errors = QString::fromUtf8(lintian.readAllStandardError())
+                               .remove("running with root privileges is not recommended!\n");
+    QVERIFY2(findings.isEmpty() && errors.isEmpty(), qPrintable(findings + errors));
+    QCOMPARE(lintian.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

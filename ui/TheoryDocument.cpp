@@ -18,7 +18,7 @@ bool isPdf(const QFileInfo &document)
 QString findTheoryDocument(const QString &workingDir, const QString &programDir)
 {
     const QString name = QStringLiteral("Theory.pdf");
-    const QStringList folders{programDir, QDir(programDir).filePath(QStringLiteral("../share/lorentz-gas")),
+    const QStringList folders{programDir, QDir(programDir).filePath(QStringLiteral("../share/doc/lorentz-gas")),
                               workingDir};
     for (const QString &folder : folders) {
         const QFileInfo document(QDir(folder), name);

@@ -1,12 +1,16 @@
 // Renders the theory document from its rich-text source (and the pictures beside it) into an
 // A4 PDF:
 //   render_theory <source.html> <output.pdf>
+// The same source gives the same bytes: the document's date is SOURCE_DATE_EPOCH where that is
+// set (the build sets the commit's).
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -288,8 +292,32 @@ QString missingGlyph(const QTextDocument &document)
 
 } // namespace
 
+// Qt's PDF writer dates the document now; with SOURCE_DATE_EPOCH set, that date in place of
+// now, written in as many bytes, so that the offsets of the file's objects stay right.
+bool dateFromSourceDateEpoch(const QString &pdfPath)
+{
+    bool isNumber = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&isNumber);
+    if (!isNumber)
+        return true;
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray pdf = file.readAll();
+    const QByteArray key = "/CreationDate (D:";
+    const int at = pdf.indexOf(key);
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString("yyyyMMddHHmmss").toLatin1();
+    if (at < 0 || pdf.mid(at + key.size() + date.size(), 2) != "Z)")
+        return false;
+    pdf.replace(at + key.size(), date.size(), date);
+    return file.seek(0) && file.write(pdf) == pdf.size();
+}
+
 int main(int argc, char **argv)
 {
+    // The writer keeps the document's fonts in a hash, and writes them in its order: with the
+    // same seed every time, in the same order.
+    qSetGlobalQHashSeed(0);
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         QTextStream(stderr) << "usage: render_theory <source.html> <output.pdf>\n";
@@ -319,14 +347,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QPdfWriter writer(pdfPath);
-    writer.setTitle(QStringLiteral("Двумерный газ Лоренца: теоретические основы"));
-    writer.setCreator(QStringLiteral("Lorentz gas"));
-    writer.setResolution(300);
-    // QTextDocument::print adds its own 2 cm margin and the page numbers.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter));
-    keepPiecesTogether(document, writer);
-    document.print(&writer);
+    {
+        QPdfWriter writer(pdfPath);
+        writer.setTitle(QStringLiteral("Двумерный газ Лоренца: теоретические основы"));
+        writer.setCreator(QStringLiteral("Lorentz gas"));
+        writer.setResolution(300);
+        // QTextDocument::print adds its own 2 cm margin and the page numbers.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter));
+        keepPiecesTogether(document, writer);
+        document.print(&writer);
+    }
+    if (!dateFromSourceDateEpoch(pdfPath)) {
+        QTextStream(stderr) << "render_theory: cannot date " << pdfPath << '\n';
+        return 1;
+    }
     return 0;
 }
