@@ -72,7 +72,9 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"output"}, "FILE", "-", "CSV замеров; «-» — стандартный вывод", "стандартный вывод");
     addOption({"histogram"}, "FILE", QString(), "CSV гистограмм скоростей, строка на замер", "не пишется");
     addOption({"plot"}, "FILE", QString(), "оба графика в конце счёта: .png, .svg или .pdf", "не рисуется");
-    addOption({"theory"}, QString(), QString(), "на рисунке --plot и оценки теории: средняя и среднеквадратичная скорость");
+    addOption({"theory"}, QString(), QString(),
+              "на рисунке --plot и среднеквадратичная скорость с оценками теории для средней и среднеквадратичной, "
+              "с легендой; вне области применимости оценок легенда говорит об этом");
     addOption({"trace"}, "N FILE", QString(),
               "CSV пути электрона N (счёт с 0): time,x,y,vx,vy,speed на каждом шаге", "не пишется");
     addOption({"threads"}, "N", QString::number(availableCpus()), "число потоков",

@@ -7,22 +7,13 @@
 #include <QApplication>
 #include <cmath>
 #include <malloc.h>
-#include <qwt_plot_curve.h>
-#include <qwt_plot_intervalcurve.h>
 
 #include "ExposedWindow.h"
-#include "IntervalLogSeries.h"
-#include "PointLogSeries.h"
+#include "SampleRow.h"
 #include "Simulation.h"
 #include "SpeedDistributionPlot.h"
 
 namespace {
-
-template <typename Item>
-Item *onlyItem(QwtPlot &plot, int rtti)
-{
-    return static_cast<Item *>(plot.itemList(rtti).first());
-}
 
 // Bytes allocated from the heap, large blocks (mapped apart from it) included.
 size_t heapInUse()
@@ -31,19 +22,16 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// Appends `count` samples as a run of that many units of model time gives them.
+// Appends `count` samples as a run of that many units of model time gives them, as the panel
+// does: the band, the mean and the rms speed.
 void logRun(SpeedDistributionPlot &plot, int count)
 {
-    auto *means = dynamic_cast<PointLogSeries *>(
-        onlyItem<QwtPlotCurve>(plot, QwtPlotItem::Rtti_PlotCurve)->data());
-    auto *bands = dynamic_cast<IntervalLogSeries *>(
-        onlyItem<QwtPlotIntervalCurve>(plot, QwtPlotItem::Rtti_PlotIntervalCurve)->data());
     double t = Simulation::Tick;
     for (int i = 0; i < count; ++i) {
         const double spread = 5.0 * std::sqrt(t);
         const double mean = 100.0 + 0.5 * std::sqrt(t);
-        means->append(QPointF(t, mean));
-        bands->append(QwtIntervalSample(t, std::max(0.0, mean - spread), mean + 2.0 * spread));
+        const double rms = std::sqrt(mean * mean + spread * spread / 4.0);
+        plot.append(SampleRow{t, mean, std::max(0.0, mean - spread), mean + 2.0 * spread, rms, 0, 0});
         for (int step = 0; step < 60; ++step)
             t += Simulation::Tick;
     }
@@ -80,10 +68,10 @@ void BM_SpreadPlotReplot(benchmark::State &state)
     const double logBytes = double(heapInUse() - heapEmpty);
     state.counters["log_MB"] = logBytes / 1e6;
     state.counters["plot_and_log_MB"] = double(heapInUse() - heapBefore) / 1e6;
-    // Packed, the two logs take 12 to 14 bytes a sample.
-    constexpr double MostLogBytesPerSample = 16.0;
+    // Packed, the three logs (band, mean, rms speed) take about 17 bytes a sample.
+    constexpr double MostLogBytesPerSample = 20.0;
     if (samples > 0 && logBytes / samples > MostLogBytesPerSample) {
-        state.SkipWithError("the logs take more than 16 bytes a sample");
+        state.SkipWithError("the logs take more than 20 bytes a sample");
         return;
     }
     setView(plot, int(state.range(1)), samples);

@@ -10,4 +10,10 @@ struct Electron
     double vy;
 };
 
+// vx^2 + vy^2, in length^2 per time unit^2.
+inline double squaredSpeed(const Electron &e)
+{
+    return e.vx * e.vx + e.vy * e.vy;
+}
+
 #endif // ELECTRON_H

@@ -2,15 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-double speedSquaredOf(const Electron &electron)
-{
-    return electron.vx * electron.vx + electron.vy * electron.vy;
-}
-
-} // namespace
-
 int ElectronSearch::nearest(const std::vector<Electron> &electrons, double x, double y, double reach)
 {
     int found = -1;
@@ -32,7 +23,7 @@ int ElectronSearch::fastest(const std::vector<Electron> &electrons)
     int found = -1;
     double fastestSquared = -1.0;
     for (size_t i = 0; i < electrons.size(); ++i) {
-        const double speedSquared = speedSquaredOf(electrons[i]);
+        const double speedSquared = squaredSpeed(electrons[i]);
         if (speedSquared > fastestSquared) {
             fastestSquared = speedSquared;
             found = int(i);
@@ -53,5 +44,5 @@ double ElectronSearch::meanSpeed(const std::vector<Electron> &electrons)
 
 double ElectronSearch::speedOf(const Electron &electron)
 {
-    return std::sqrt(speedSquaredOf(electron));
+    return std::sqrt(squaredSpeed(electron));
 }

@@ -26,8 +26,7 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     m_width = width;
     m_height = height;
     std::copy(std::begin(walls), std::end(walls), std::begin(m_walls));
-    m_grid = CellGrid{params.ionDistance, double(params.ionColumns - 1), double(params.ionRows - 1),
-                      size_t(params.ionColumns)};
+    m_grid = CellGrid::of(params);
     m_centres.setUp(params, ions);
     m_screen.setUp(params, walls, ions.size());
     if (m_screen.applies() && VectorScreen::offered())
@@ -224,7 +223,7 @@ inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &
     if (m_centres.count() == 0)
         return event;
     const CellSpan span = cellSpan(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
-    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
+    const double speedSquared = squaredSpeed(e);
     for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += m_grid.columns) {
         for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
             const CircleTerms *const centre = centreTerms(index);

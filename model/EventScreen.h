@@ -93,7 +93,7 @@ inline bool EventScreen::mayMeet(const Electron &e, const Interval &interval, Ma
 inline bool EventScreen::mayMeetEvent(const Electron &e, const CentreTerms::Step &step) const
 {
     return mayMeet(e, step.interval, [&](size_t index) {
-        return rootInInterval(contactRoots(e, e.vx * e.vx + e.vy * e.vy, step.centres[index]), step.interval);
+        return rootInInterval(contactRoots(e, squaredSpeed(e), step.centres[index]), step.interval);
     });
 }
 
@@ -119,7 +119,7 @@ inline bool EventScreen::outOfReach(const Electron &e, const CircleTerms &centre
         if (lead + (outwards / distance - m_growthBound) * latest > ReachMargin)
             return true;
     }
-    const double speedSquared = e.vx * e.vx + e.vy * e.vy;
+    const double speedSquared = squaredSpeed(e);
     const double closest = std::min(std::max(-outwards / speedSquared, 0.0), latest);
     const double cx = dx + e.vx * closest;
     const double cy = dy + e.vy * closest;

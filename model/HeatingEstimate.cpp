@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-}
+#include "Pi.h"
 
 HeatingEstimate::HeatingEstimate(const SimulationParams &params, KickRule rule)
     : m_startSpeed(params.electronSpeed)
@@ -18,8 +14,8 @@ HeatingEstimate::HeatingEstimate(const SimulationParams &params, KickRule rule)
     const double kappa = kickScale(params, rule);
     const double freeArea = params.ionDistance * params.ionDistance - Pi * (r0 * r0 + a * a / 2.0);
     m_freePath = r0 > 0.0 ? freeArea / (2.0 * r0) : HUGE_VAL;
-    m_gainPerCollision = kappa * (surfaceSpeed + kappa / 2.0);
-    m_rmsRate = m_gainPerCollision / (2.0 * m_freePath);
+    const double gainPerCollision = kappa * (surfaceSpeed + kappa / 2.0);  // <d(v^2)>
+    m_rmsRate = gainPerCollision / (2.0 * m_freePath);
     m_meanRate = kappa * (surfaceSpeed + kappa / 6.0) / (2.0 * m_freePath);
     m_variancePerPath = kappa * kappa / (3.0 * m_freePath);
     m_gammaShape = kappa > 0.0 ? 3.0 * surfaceSpeed / kappa + 0.5 : HUGE_VAL;

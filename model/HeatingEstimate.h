@@ -24,7 +24,6 @@ public:
     HeatingEstimate(const SimulationParams &params, KickRule rule);
 
     double freePath() const { return m_freePath; }
-    double gainPerCollision() const { return m_gainPerCollision; }
     double meanRate() const { return m_meanRate; }
     // Whether the record lies within the derivation's range.
     bool applies() const { return m_applies; }
@@ -44,7 +43,6 @@ public:
 private:
     double m_startSpeed;
     double m_freePath;
-    double m_gainPerCollision;
     double m_meanRate;
     double m_rmsRate;
     double m_variancePerPath;

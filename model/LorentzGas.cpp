@@ -1,6 +1,7 @@
 #include "LorentzGas.h"
 
 #include "DiscsAtStart.h"
+#include "Pi.h"
 #include "PulsatingRadius.h"
 #include "SineCosine.h"
 #ifndef LORENTZ_SINGLE_THREAD
@@ -15,8 +16,6 @@
 #include <utility>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 #ifndef LORENTZ_SINGLE_THREAD
 // Work shared out over threads comes in about this many pieces per thread.
@@ -81,6 +80,8 @@ void LorentzGas::shufflePhases()
 {
     const size_t n = m_ions.size();
     std::vector<double> phases(n);
+    // In this order of operations: 2 pi k / n rounds differently, and the pinned states
+    // depend on every phase's last bit.
     for (size_t k = 0; k < n; ++k)
         phases[k] = (double(k) / double(n)) * 2.0 * Pi;
     for (size_t k = 1; k < n; ++k)
@@ -95,6 +96,8 @@ void LorentzGas::placeElectrons()
     m_electrons.clear();
     m_electrons.reserve(m_params.electronCount);
     while (m_electrons.size() < m_params.electronCount) {
+        // y is drawn before x: the page's electrons, pinned bit for bit, come from the
+        // generator's draws in this order.
         const double fy = m_random.nextFraction();
         const double fx = m_random.nextFraction();
         const double x = fx * m_width;

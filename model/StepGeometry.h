@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Electron.h"
+#include "SimulationParams.h"
 #include "Wall.h"
 
 // The geometry of the time step, as small functions over explicit inputs. Lengths in model
@@ -122,6 +123,13 @@ struct CellGrid
     double lastColumn = 0.0;  // the column count - 1
     double lastRow = 0.0;     // the row count - 1
     size_t columns = 0;
+
+    // The grid of the record's centres.
+    static CellGrid of(const SimulationParams &params)
+    {
+        return CellGrid{params.ionDistance, double(params.ionColumns - 1), double(params.ionRows - 1),
+                        size_t(params.ionColumns)};
+    }
 };
 
 // The centres whose cells a segment's rectangle of cells covers: rows of rowLength + 1

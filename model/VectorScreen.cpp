@@ -36,8 +36,7 @@ bool VectorScreen::chosen()
 
 void VectorScreen::setUp(const SimulationParams &params, const Wall (&walls)[4], double width, double height)
 {
-    m_grid = CellGrid{params.ionDistance, double(params.ionColumns - 1), double(params.ionRows - 1),
-                      size_t(params.ionColumns)};
+    m_grid = CellGrid::of(params);
     m_bottom = walls[0].c;
     m_right = walls[1].c;
     m_top = walls[2].c;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # Even a build with nothing to do takes a second or more; it is skipped while no source is
 # newer than the last build made here.
 stamp=build/run.stamp
-sources="CMakeLists.txt cmake model view stats ui resources batch"
+sources="CMakeLists.txt cmake model simulation view stats ui resources batch"
 if [ ! -x build/lorentz-gas ] || [ ! -x build/lorentz-gas-batch ] || [ ! -f "$stamp" ] \
     || [ -n "$(find $sources -newer "$stamp" -print | head -n 1)" ]; then
     mkdir -p build

@@ -7,14 +7,15 @@ set -eu
 # The fonts are named: fontconfig, content with any one of them, would not bring DejaVu beside
 # Liberation. CPack's Debian generator needs file. The sine's test compares with MPFR; the
 # model's WebAssembly build needs Emscripten and node. The sweeps' tests run GNU parallel and a
-# one-node Slurm cluster; the package's tests show the manual pages with man.
+# one-node Slurm cluster, whose free ports ss (iproute2) finds; the package's tests show the
+# manual pages with man.
 PACKAGES="build-essential cmake pkg-config
 qtbase5-dev libqt5opengl5-dev qt5-qmake qtbase5-dev-tools
 libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
 libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation xdg-utils file
 desktop-file-utils libxtst-dev poppler-utils help2man lintian
 libqt5svg5-dev qttranslations5-l10n libmpfr-dev emscripten nodejs
-parallel slurmctld slurmd slurm-client munge man-db
+parallel slurmctld slurmd slurm-client munge iproute2 man-db
 chromium python3"
 
 # The page for a browser: npm installs its packages from the lock file. A Node.js from

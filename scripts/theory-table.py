@@ -490,7 +490,7 @@ def main():
                      f'{cell(min(rate.values))} … {cell(max(rate.values))}',
                      russian(relative)])
     tables.table(f'the phases as a quenched disorder: d⟨v⟩/dt over seeds 1…{len(many_seeds)}, t = 0..100',
-                 ['газ', 'электронов', 'среднее ± σ по повторам', 'свои', 'отношение', 'от … до',
+                 ['газ', '<i>N</i>', 'среднее ± σ по повторам', 'свои', 'отношение', 'от … до',
                   'к 34,5; 12x10'], rows)
 
 

@@ -10,7 +10,6 @@
 namespace {
 
 const int fontStepPoints = 2;
-const qreal pointsPerInch = 72.0;
 
 } // namespace
 
@@ -52,6 +51,6 @@ QFont enlargedFont(const QFont &font, qreal logicalDpi)
 void installApplicationFont()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal logicalDpi = screen ? screen->logicalDotsPerInch() : pointsPerInch;
+    const qreal logicalDpi = screen ? screen->logicalDotsPerInch() : PointsPerInch;
     QApplication::setFont(enlargedFont(interfaceFont(QApplication::font()), logicalDpi));
 }

@@ -1,5 +1,6 @@
 #include "PlotPicture.h"
 
+#include "FontStep.h"
 #include "OutputFile.h"
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int DotsPerInch = 96;
-constexpr double PointsPerInch = 72.0;
 constexpr double InchesPerMetre = 1.0 / 0.0254;
 
 }

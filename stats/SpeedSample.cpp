@@ -5,15 +5,6 @@
 
 #include "LorentzGas.h"
 
-namespace {
-
-double speedSquaredOf(const Electron &electron)
-{
-    return electron.vx * electron.vx + electron.vy * electron.vy;
-}
-
-}
-
 SpeedSample SpeedSample::of(const LorentzGas &gas)
 {
     return SpeedSample(gas.time(), gas.electrons(), gas.centreCollisions(), gas.wallReflections());
@@ -50,12 +41,12 @@ int SpeedSample::stepsUntilDue(double time, double lastTime, double interval, do
 
 void SpeedSample::summarise(const std::vector<Electron> &electrons, double *speeds)
 {
-    double lowest = std::sqrt(speedSquaredOf(electrons.front()));
+    double lowest = std::sqrt(squaredSpeed(electrons.front()));
     double highest = lowest;
     double sum = 0.0;
     double sumOfSquares = 0.0;
     for (const Electron &electron : electrons) {
-        const double speedSquared = speedSquaredOf(electron);
+        const double speedSquared = squaredSpeed(electron);
         const double speed = std::sqrt(speedSquared);
         *speeds++ = speed;
         lowest = std::min(lowest, speed);

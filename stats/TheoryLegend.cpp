@@ -9,9 +9,9 @@ TheoryLegend::TheoryLegend()
 {
     setRenderHint(QwtPlotItem::RenderAntialiased);
     setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    setMaxColumns(1);
+    setMaxColumns(2);
     setMargin(2);
-    setSpacing(0);
+    setSpacing(10);
     setItemMargin(0);
     setBorderRadius(3);
     setBorderPen(QPen(QColor(180, 180, 200)));

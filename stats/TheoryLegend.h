@@ -7,8 +7,9 @@
 
 #include <qwt_plot_legenditem.h>
 
-// A small legend inside the canvas that lists only the items given a name, and only while
-// they are visible, in the order they were named, each under its name instead of its title.
+// A small legend in two columns in the canvas's top left corner, over the region a run's
+// speeds leave empty. It lists only the items given a name, and only while they are visible,
+// in the order they were named, each under its name instead of its title.
 class TheoryLegend : public QwtPlotLegendItem
 {
 public:

@@ -6,13 +6,12 @@
 
 #include "DiscsAtStart.h"
 #include "ModelFixtures.h"
+#include "Pi.h"
 #include "SineCosine.h"
 
 Q_DECLARE_METATYPE(SimulationParams)
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // Centres laid out as the set-up does, phases spread over a full turn.
 std::vector<Ion> gridOf(const SimulationParams &params)

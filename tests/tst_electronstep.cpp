@@ -9,12 +9,12 @@
 #include "CentreTerms.h"
 #include "ElectronStep.h"
 #include "EventScreen.h"
+#include "Pi.h"
 #include "SineCosine.h"
 #include "VectorScreen.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double Tick = 1.0 / 60.0;
 
 // A box of columns x rows square cells with a centre in the middle of each, as the set-up

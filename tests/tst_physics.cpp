@@ -7,11 +7,10 @@
 #include "ElectronStep.h"
 #include "HeatingEstimate.h"
 #include "PageSettings.h"
+#include "Pi.h"
 #include "SpeedSample.h"
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // What the theory document compares with its estimates, from the samples of one run as the
 // batch command writes them.

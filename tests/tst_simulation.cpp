@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ModelFixtures.h"
+#include "Pi.h"
 #include "RandomGenerator.h"
 #include "Simulation.h"
 #include "SineCosine.h"
@@ -16,7 +17,6 @@ Q_DECLARE_METATYPE(KickRule)
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 SimulationParams startUpParams()
 {
     return pageParams(12, 10, 64.5, 1000);

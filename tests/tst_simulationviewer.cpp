@@ -8,6 +8,7 @@
 #include "ElectronSize.h"
 #include "ModelFixtures.h"
 #include "Pace.h"
+#include "Pi.h"
 #include "Simulation.h"
 #include "SimulationViewer.h"
 #include "UnitDisc.h"
@@ -517,7 +518,7 @@ void TestSimulationViewer::centreRadiusFollowsModelTime()
 
     const double middle = sceneSide / 2;
     for (int k = 0; k < 8; ++k) {
-        const double angle = k * M_PI / 4 + 0.1;
+        const double angle = k * Pi / 4 + 0.1;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         COMPARE_PIXEL(frame, middle + (radius - 2.0) * c, middle + (radius - 2.0) * s,

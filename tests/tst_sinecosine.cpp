@@ -7,11 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "Pi.h"
 #include "SineCosine.h"
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // The errors of sine() and cosine() in ulps of the exact value, which MPFR computes to 200 bits
 // with its own exact reduction of the argument.

@@ -24,14 +24,14 @@ const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
 
 SimulationViewer::SimulationViewer(QWidget *parent)
     : QGLWidget(QGLFormat(QGL::AlphaChannel | QGL::SampleBuffers), parent)
-    , m_timer(new QTimer(this))
+    , timer(new QTimer(this))
     , m_pictureWorkers(ViewerThreads::forPicture())
     , m_painter(m_pictureWorkers.get())
 {
-    m_timer->setInterval(stepIntervalMs);
+    timer->setInterval(stepIntervalMs);
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &SimulationViewer::step);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, &SimulationViewer::step);
     if (!isValid())
         showWithoutOpenGL();
 }
@@ -106,9 +106,9 @@ int SimulationViewer::heightForWidth(int w) const
 void SimulationViewer::run(bool enabled)
 {
     if (enabled)
-        m_timer->start();
+        timer->start();
     else
-        m_timer->stop();
+        timer->stop();
 }
 
 void SimulationViewer::setPace(const Pace &pace)

@@ -117,7 +117,7 @@ private:
     double pixelsPerUnit() const;
 
     Simulation *m_simulation = nullptr;
-    QTimer *m_timer;
+    QTimer *timer;
     Pace m_pace = Pace::choices()[Pace::NormalChoice];
     int m_ticksWaited = 0;  // ticks since the last step at a slow pace
     StepLimit m_stepLimit;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "Pi.h"
+
 namespace UnitDisc {
 
 namespace {
@@ -28,7 +30,7 @@ const Rim &rim()
 
 void rimVertex(int k, GLfloat &x, GLfloat &y)
 {
-    const float angleStep = static_cast<float>(M_PI / 10.0);
+    const float angleStep = static_cast<float>(Pi / 10.0);
     const float angle = static_cast<float>(k) * angleStep;
     x = std::cos(angle);
     y = std::sin(angle);
