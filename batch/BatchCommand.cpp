@@ -3,36 +3,70 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <new>
+#include <system_error>
+#include <unistd.h>
 
 #include "ApplicationSetUp.h"
 #include "BatchCommandLine.h"
 #include "BatchPlots.h"
 #include "BatchRun.h"
 #include "BuildVersion.h"
+#include "CostEstimate.h"
+#include "FileName.h"
 #include "HeatingEstimate.h"
 #include "OutputFile.h"
 #include "ProgressLine.h"
+#include "RunWatch.h"
 #include "SampleCsv.h"
 #include "SpeedSample.h"
 
 namespace {
 
-volatile std::sig_atomic_t interruption = 0;  // the signal that asked the run to stop
+constexpr double Day = 86400.0;
 
-extern "C" void noteInterruption(int signal)
-{
-    interruption = signal;
-}
-
-// The interface is Russian; its texts go out in UTF-8 whatever the locale.
+// The interface is Russian; its texts go out in UTF-8 whatever the locale, file names with
+// their bytes.
 void printLine(std::FILE *stream, const QString &text)
 {
-    std::fputs((QStringLiteral("lorentz-gas-batch: ") + text + '\n').toUtf8().constData(), stream);
+    std::fputs(FileName::toBytes(QStringLiteral("lorentz-gas-batch: ") + text + '\n').constData(), stream);
+}
+
+// A closed descriptor 0, 1 or 2 would be the number of the next file opened, which would then
+// get what belongs on the standard stream: each closed one is opened on /dev/null. Whether
+// standard output was open.
+bool fillStandardDescriptors()
+{
+    bool outputOpen = true;
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) != -1)
+            continue;
+        outputOpen = outputOpen && descriptor != STDOUT_FILENO;
+        const int null = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != descriptor) {
+            ::dup2(null, descriptor);
+            ::close(null);
+        }
+    }
+    return outputOpen;
+}
+
+// The help and the version on standard output, which must take them.
+int printText(const QByteArray &text, bool outputOpen)
+{
+    if (outputOpen && std::fputs(text.constData(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return BatchCommand::Done;
+    printLine(stderr, QStringLiteral("не удалось записать стандартный вывод: %1")
+                          .arg(outputOpen ? OutputFile::russianError(errno) : QStringLiteral("он закрыт")));
+    return BatchCommand::NotWritten;
 }
 
 // Qt's own diagnostics (a PNG encoder's "Write Error", a missing runtime folder) are in
@@ -66,12 +100,15 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
     return true;
 }
 
-// Commits every open output; false, after reporting each, where one could not be written.
 bool BatchCommand::Outputs::commit()
 {
+    std::vector<OutputFile *> files;
     bool written = true;
     for (Output *output : {&samples, &histogram, &plot, &trace}) {
-        if (!output->file || output->file->commit())
+        if (!output->file)
+            continue;
+        files.push_back(output->file.get());
+        if (output->file->finish())
             continue;
         const QString path = output->file->path();
         const QString name = path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : "«" + path + "»";
@@ -79,68 +116,107 @@ bool BatchCommand::Outputs::commit()
                               .arg(output->option, name, output->file->errorString()));
         written = false;
     }
-    return written;
-}
-
-void BatchCommand::Outputs::exitIfInterrupted(bool lineOpen)
-{
-    const int signal = interruption;
-    if (signal == 0)
-        return;
-    for (Output *output : {&samples, &histogram, &plot, &trace})
-        output->file.reset();
-    if (lineOpen)
-        std::fputs("\n", stderr);
-    printLine(stderr, QStringLiteral("счёт прерван сигналом %1; файлы не записаны, прежние не изменены")
-                          .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
-    std::_Exit(128 + signal);
+    if (!written)
+        return false;
+    if (OutputFile::installAll(files))
+        return true;
+    for (Output *output : {&samples, &histogram, &plot, &trace}) {
+        if (output->file && !output->file->errorString().isEmpty() && output->file->errorString() != QLatin1String("Unknown error"))
+            printLine(stderr, QStringLiteral("--%1: не удалось записать «%2»: %3")
+                                  .arg(output->option, output->file->path(), output->file->errorString()));
+    }
+    return false;
 }
 
 int BatchCommand::main(int argc, char **argv)
 {
+    const bool outputOpen = fillStandardDescriptors();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileName::fromBytes(argv[i]));
     BatchCommandLine commandLine;
     switch (commandLine.parse(arguments)) {
     case BatchCommandLine::Help:
-        std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
-        return Done;
+        return printText(commandLine.helpText().toUtf8(), outputOpen);
     case BatchCommandLine::Version:
-        std::fputs("lorentz-gas-batch " LORENTZ_VERSION "\n", stdout);
-        return Done;
+        return printText("lorentz-gas-batch " LORENTZ_VERSION "\n", outputOpen);
     case BatchCommandLine::Error:
         printLine(stderr, commandLine.error());
         return BadInput;
     case BatchCommandLine::Run:
         break;
     }
+    if (commandLine.options().output.isEmpty() && !outputOpen) {
+        printLine(stderr, QStringLiteral("--output: стандартный вывод закрыт; замеры пишутся в файл: --output FILE"));
+        return NotWritten;
+    }
+    // A file that grows beyond the limit of its size fails its write, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     qInstallMessageHandler(dropDiagnostics);
-    std::signal(SIGINT, noteInterruption);
-    std::signal(SIGTERM, noteInterruption);
-    Outputs outputs;
-    if (!outputs.open(commandLine.options()))
+    try {
+        return run(argc, argv, commandLine.options());
+    } catch (const std::bad_alloc &) {
+        printLine(stderr, QStringLiteral("не хватило памяти; файлы не записаны, прежние не изменены"));
+    } catch (const std::system_error &) {
+        printLine(stderr, QStringLiteral("не удалось запустить поток; файлы не записаны, прежние не изменены"));
+    }
+    return NotWritten;
+}
+
+// A run that would outlast a day is refused, unless forced, before any file is touched.
+// Where no bound could reach a day and no progress line shows the estimate, the step is
+// not timed.
+bool BatchCommand::withinADay(const BatchOptions &options, double *estimate)
+{
+    CostEstimate cost(options);
+    *estimate = -1.0;
+    if (!ProgressLine::wanted(stderr, options.quiet) && !cost.mayExceed(Day))
+        return true;
+    cost.measure();
+    *estimate = cost.seconds();
+    if (options.force || cost.seconds() <= Day)
+        return true;
+    const QLocale russian(QLocale::Russian);
+    printLine(stderr, QStringLiteral("--time: счёт займёт около %1 сут на этой машине (теория: %2 событий, "
+                                     "средняя скорость к концу %3); сократите --time или --electrons "
+                                     "или добавьте --force")
+                          .arg(russian.toString(std::ceil(cost.seconds() / Day), 'f', 0),
+                               russian.toString(cost.events(), 'g', 2), russian.toString(cost.endSpeed(), 'g', 2)));
+    return false;
+}
+
+int BatchCommand::run(int argc, char **argv, const BatchOptions &options)
+{
+    RunWatch::blockSignals();
+    RunWatch watch;
+    double estimate = -1.0;
+    if (!withinADay(options, &estimate))
         return BadInput;
-    if (commandLine.options().plot.isEmpty()) {
+    Outputs outputs;
+    if (!outputs.open(options))
+        return BadInput;
+    if (options.plot.isEmpty()) {
         QCoreApplication application(argc, argv);
-        return execute(commandLine.options(), outputs);
+        return execute(options, outputs, watch, estimate);
     }
     // The plots are drawn off screen: no display is needed. Qt then wants the user's runtime
     // folder, which a run outside a login session (a Slurm job) lacks and would be warned of
-    // on every run: such a run gets a private one.
+    // on every run: such a run gets a private one, which a signal removes too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QTemporaryDir> runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         runtimeDir = std::make_unique<QTemporaryDir>();
-        if (runtimeDir->isValid())
+        if (runtimeDir->isValid()) {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+            watch.setRuntimeFolder(QFile::encodeName(runtimeDir->path()));
+        }
     }
     QApplication application(argc, argv);
     setUpApplication();
-    return execute(commandLine.options(), outputs);
+    return execute(options, outputs, watch, estimate);
 }
 
-int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
+int BatchCommand::execute(const BatchOptions &options, Outputs &outputs, RunWatch &watch, double estimate)
 {
     OutputFile &samples = *outputs.samples.file;
     OutputFile *const histogram = outputs.histogram.file.get();
@@ -167,7 +243,9 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
         writeTrace();
     }
     const bool progressShown = ProgressLine::wanted(stderr, options.quiet);
-    ProgressLine progress(stderr, progressShown, run.stepCount(), run.step());
+    ProgressLine progress(stderr, progressShown, run.stepCount(), run.step(), estimate);
+    if (progressShown)
+        watch.follow(&progress);
     run.run(
         [&](const SpeedSample &sample) {
             samples.write(SampleCsv::sampleLine(sample.row()));
@@ -179,9 +257,9 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
         [&](qint64 stepsDone) {
             if (trace)
                 writeTrace();
-            outputs.exitIfInterrupted(progressShown);
-            progress.show(stepsDone);
+            watch.setStepsDone(stepsDone);
         });
+    watch.stopFollowing();
     progress.finish();
 
     // A picture that fails for its file is reported by commit(), one that fails otherwise here.
@@ -190,7 +268,6 @@ int BatchCommand::execute(const BatchOptions &options, Outputs &outputs)
         printLine(stderr, QStringLiteral("--plot: изображение не удалось построить"));
         outputs.plot.file.reset();
     }
-    outputs.exitIfInterrupted(false);
     const bool written = outputs.commit();
     return written && drawn ? Done : NotWritten;
 }

@@ -7,12 +7,14 @@
 #include "BatchOptions.h"
 
 class OutputFile;
+class RunWatch;
 
 // lorentz-gas-batch: reads its command line, runs the gas and writes its files.
-// Exit codes: 0 done; 1 a file could not be finished; 2 bad input, found before any work,
-// with one line on standard error and no file created or changed; 128 + the signal's number
-// for SIGINT and SIGTERM, which end the run with its temporary files removed and every
-// earlier file as it was.
+// Exit codes: 0 done; 1 a file could not be finished, or the run could not get the memory or
+// the threads it needs; 2 bad input, found before any work, with one line on standard error
+// and no file created or changed; 128 + the signal's number for SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT, which end the run with its temporary files removed and every earlier file as it
+// was.
 class BatchCommand
 {
 public:
@@ -30,10 +32,9 @@ private:
     struct Outputs
     {
         bool open(const BatchOptions &options);
+        // Every file written whole and flushed, then all put in place together; false, after
+        // reporting each failure, with none put in place, where one could not be written.
         bool commit();
-        // Abandons every file and ends the program where a signal asked to stop; lineOpen:
-        // whether a progress line is to be ended first.
-        void exitIfInterrupted(bool lineOpen);
 
         Output samples{"output", nullptr};
         Output histogram{"histogram", nullptr};
@@ -41,7 +42,10 @@ private:
         Output trace{"trace", nullptr};
     };
 
-    static int execute(const BatchOptions &options, Outputs &outputs);
+    static int run(int argc, char **argv, const BatchOptions &options);
+    // estimate: the run's time in seconds, negative where not measured.
+    static bool withinADay(const BatchOptions &options, double *estimate);
+    static int execute(const BatchOptions &options, Outputs &outputs, RunWatch &watch, double estimate);
 };
 
 #endif // BATCHCOMMAND_H

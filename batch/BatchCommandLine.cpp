@@ -1,15 +1,19 @@
 #include "BatchCommandLine.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <climits>
 #include <cmath>
 #include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AvailableCpus.h"
 #include "BatchRun.h"
 #include "Electron.h"
+#include "FileName.h"
 #include "ElectronStep.h"
 #include "OutputFile.h"
 #include "PageSettings.h"
@@ -80,6 +84,7 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"threads"}, "N", QString::number(availableCpus()), "число потоков",
               "все процессоры, доступные программе");
     addOption({"quiet"}, QString(), QString(), "без строки хода счёта в стандартном потоке ошибок");
+    addOption({"force"}, QString(), QString(), "считать, даже если счёт по оценке займёт больше суток");
     addOption({"help", "h"}, QString(), QString(), "эта справка (и -h)");
     addOption({"version"}, QString(), QString(), "версия программы");
 }
@@ -128,16 +133,54 @@ QString BatchCommandLine::helpText() const
         "CSV гистограмм: time,lower,upper и %2 чисел электронов в равных интервалах от lower до upper.\n"
         "CSV пути (--trace): time,x,y,vx,vy,speed — в момент 0 и после каждого шага.\n"
         "Числа — с точкой и 17 значащими цифрами. Файлы записываются целиком или не записываются.\n"
-        "Коды выхода: 0 — готово, 1 — файл не удалось записать, 2 — неверные параметры,\n"
-        "130 и 143 — счёт прерван сигналом SIGINT или SIGTERM (прежние файлы не изменены).\n")
+        "Счёт, который по оценке займёт больше суток, не начинается без --force.\n"
+        "Коды выхода: 0 — готово, 1 — файл не удалось записать или не хватило памяти или потоков,\n"
+        "2 — неверные параметры, 129, 130, 131 и 143 — счёт прерван сигналом SIGHUP, SIGINT,\n"
+        "SIGQUIT или SIGTERM (прежние файлы не изменены).\n")
                 .arg(QString::fromLatin1(SampleCsv::samplesColumnNames()))
                 .arg(SpeedSample::BinCount);
     return text;
 }
 
+// The machine's memory, or less where the process may have less: its limits of address space
+// and data, and the memory limit of its control group.
 quint64 BatchCommandLine::physicalMemory()
 {
-    return quint64(sysconf(_SC_PHYS_PAGES)) * quint64(sysconf(_SC_PAGE_SIZE));
+    quint64 memory = quint64(sysconf(_SC_PHYS_PAGES)) * quint64(sysconf(_SC_PAGE_SIZE));
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit;
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = qMin(memory, quint64(limit.rlim_cur));
+    }
+    return qMin(memory, controlGroupLimit());
+}
+
+// cgroup v2: the group named in /proc/self/cgroup and each group above it; v1: the memory
+// controller's limit.
+quint64 BatchCommandLine::controlGroupLimit()
+{
+    quint64 limit = std::numeric_limits<quint64>::max();
+    const auto readLimit = [&limit](const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        bool ok = false;
+        const quint64 value = file.readAll().trimmed().toULongLong(&ok);
+        if (ok)
+            limit = qMin(limit, value);
+    };
+    QFile groups(QStringLiteral("/proc/self/cgroup"));
+    if (groups.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : groups.readAll().split('\n')) {
+            if (!line.startsWith("0::"))
+                continue;
+            QString group = QString::fromUtf8(line.mid(3));
+            for (; group.size() > 1; group = group.left(group.lastIndexOf('/')))
+                readLimit(QStringLiteral("/sys/fs/cgroup") + group + QStringLiteral("/memory.max"));
+        }
+    }
+    readLimit(QStringLiteral("/sys/fs/cgroup/memory/memory.limit_in_bytes"));
+    return limit;
 }
 
 quint64 BatchCommandLine::electronLimit(quint64 memoryBytes)
@@ -310,12 +353,20 @@ bool BatchCommandLine::readLengths()
     if (!readNumber("spacing", &params.ionDistance))
         return false;
     const double touching = 2.0 * (params.ionRadius + params.ionAmplitude + margin);
-    if (!(params.ionDistance > touching))
+    if (!(params.ionDistance > touching)) {
+        const QString given = givenAmong({"spacing", "amplitude", "radius", "margin"});
+        if (given != QLatin1String("spacing"))
+            return fail(given,
+                        QStringLiteral("число, при котором 2 × (радиус + амплитуда + %2) меньше шага решётки "
+                                       "(%1, --spacing), иначе соседние диски с зазором %2 касаются")
+                            .arg(number(params.ionDistance), number(margin)),
+                        m_parser.value(given));
         return fail("spacing",
                     QStringLiteral("число больше 2 × (радиус + амплитуда + %2) = %1, иначе соседние диски "
                                    "с зазором %2 касаются")
                         .arg(number(touching), number(margin)),
                     m_parser.value("spacing"));
+    }
     if (!readNumber("frequency", &params.ionFrequency))
         return false;
     // A disc's surface that sweeps over many contact margins in one tick catches an electron
@@ -323,24 +374,60 @@ bool BatchCommandLine::readLengths()
     const double step = 1.0 / m_options.stepsPerUnit;
     const QString perStep = QStringLiteral("за шаг 1/%1").arg(m_options.stepsPerUnit);
     const double fastestSurface = MostMarginsPerTick * margin / step;
-    if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface)
+    if (std::abs(params.ionAmplitude * params.ionFrequency) > fastestSurface) {
+        const QString given = givenAmong({"frequency", "amplitude", "steps-per-unit", "margin"});
+        if (given == QLatin1String("amplitude"))
+            return fail("amplitude",
+                        QStringLiteral("число не больше %1 при частоте %2 (--frequency): поверхность центра, "
+                                       "|амплитуда × частота|, проходит %3 не больше %4 зазоров %5")
+                            .arg(number(fastestSurface / std::abs(params.ionFrequency)), number(params.ionFrequency),
+                                 perStep, number(MostMarginsPerTick), number(margin)),
+                        m_parser.value("amplitude"));
+        if (given == QLatin1String("steps-per-unit") || given == QLatin1String("margin"))
+            return fail(given,
+                        QStringLiteral("значение, при котором поверхность центра, |амплитуда × частота| = %1, "
+                                       "проходит за шаг не больше %2 зазоров (%3 × %4, --steps-per-unit, --margin)")
+                            .arg(number(std::abs(params.ionAmplitude * params.ionFrequency)),
+                                 number(MostMarginsPerTick), number(margin), number(m_options.stepsPerUnit)),
+                        m_parser.value(given));
         return fail("frequency",
                     QStringLiteral("число не больше %1 по модулю: поверхность центра, |амплитуда × частота|, "
                                    "проходит %2 не больше %3 зазоров %4")
                         .arg(number(fastestSurface / params.ionAmplitude), perStep, number(MostMarginsPerTick),
                              number(margin)),
                     m_parser.value("frequency"));
+    }
     if (!readNumber("speed", &params.electronSpeed))
         return false;
     const double box = std::min(params.ionColumns, params.ionRows) * params.ionDistance;
     const double fastest = box / step;
-    if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest))
+    if (!(params.electronSpeed > 0.0 && params.electronSpeed <= fastest)) {
+        const QString given = params.electronSpeed > 0.0 ? givenAmong({"speed", "steps-per-unit", "spacing", "grid"})
+                                                         : QStringLiteral("speed");
+        if (given != QLatin1String("speed"))
+            return fail(given,
+                        QStringLiteral("значение, при котором электрон со скоростью %1 (--speed) %2 пролетает "
+                                       "не больше коробки (%3)")
+                            .arg(number(params.electronSpeed), perStep, number(box)),
+                        m_parser.value(given));
         return fail("speed",
                     QStringLiteral("число больше 0 и не больше %1: %2 электрон пролетает не больше "
                                    "коробки (%3)")
                         .arg(number(fastest), perStep, number(box)),
                     m_parser.value("speed"));
+    }
     return true;
+}
+
+// The first of the options that the user gave, the last where none was given: a conflict
+// with a default is blamed on the option given.
+QString BatchCommandLine::givenAmong(const QStringList &names) const
+{
+    for (const QString &name : names) {
+        if (m_parser.isSet(name))
+            return name;
+    }
+    return names.constLast();
 }
 
 bool BatchCommandLine::readElectrons()
@@ -396,6 +483,7 @@ bool BatchCommandLine::readRun()
         return false;
     m_options.threads = int(threads);
     m_options.quiet = m_parser.isSet("quiet");
+    m_options.force = m_parser.isSet("force");
     return true;
 }
 
@@ -411,14 +499,21 @@ bool BatchCommandLine::readFiles()
     m_options.theory = m_parser.isSet("theory");
     if (m_options.theory && !m_parser.isSet("plot"))
         return fail("theory", "вместе с --plot: оценки рисуются на рисунке графиков");
-    if (m_parser.isSet("histogram") && m_options.histogram.isEmpty())
-        return fail("histogram", "имя файла", m_options.histogram);
+    for (const char *name : {"output", "histogram", "plot"}) {
+        if (m_parser.isSet(name) && m_parser.value(name).isEmpty())
+            return fail(name, "имя файла", QString());
+    }
     if (!readTrace())
         return false;
     const QStringList names{"output", "histogram", "plot", "trace"};
     const QStringList paths{m_options.output, m_options.histogram, m_options.plot, m_options.trace};
     for (int i = 0; i < names.size(); ++i) {
-        if (!paths[i].isEmpty() && QFileInfo(paths[i]).isDir())
+        if (paths[i].isEmpty())
+            continue;
+        if (!fitsTheSystem(names[i], paths[i]))
+            return false;
+        struct stat info;
+        if (::stat(FileName::toBytes(paths[i]).constData(), &info) == 0 && S_ISDIR(info.st_mode))
             return fail(names[i], "имя файла, а не папки", paths[i]);
     }
     // Two outputs into one file, by one name or through links, would leave only the last one.
@@ -429,6 +524,21 @@ bool BatchCommandLine::readFiles()
             if (!files[i].isEmpty() && !files[j].isEmpty() && OutputFile::sameFile(files[i], files[j]))
                 return fail(names[i], QStringLiteral("другой файл, чем у --%1").arg(names[j]), paths[i]);
         }
+    }
+    return true;
+}
+
+// A name the system cannot take would fail only at the end of the run.
+bool BatchCommandLine::fitsTheSystem(const QString &name, const QString &path)
+{
+    const QByteArray bytes = FileName::toBytes(path);
+    if (bytes.contains('\0'))
+        return fail(name, "имя файла без нулевого байта", path);
+    if (bytes.size() >= PATH_MAX)
+        return fail(name, QStringLiteral("путь короче %1 байт").arg(PATH_MAX), path);
+    for (const QByteArray &part : bytes.split('/')) {
+        if (part.size() > NAME_MAX)
+            return fail(name, QStringLiteral("имя файла и папок не длиннее %1 байт").arg(NAME_MAX), path);
     }
     return true;
 }

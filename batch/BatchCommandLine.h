@@ -13,7 +13,7 @@ class BatchCommandLine
 public:
     enum Outcome { Run, Help, Version, Error };
 
-    // memoryBytes: the machine's memory, which bounds the number of electrons.
+    // memoryBytes: the memory the process may have, which bounds the number of electrons.
     explicit BatchCommandLine(quint64 memoryBytes = physicalMemory());
 
     // arguments[0] is the program's name.
@@ -23,6 +23,7 @@ public:
     QString helpText() const;
 
     static quint64 physicalMemory();
+    static quint64 controlGroupLimit();
     // The most electrons that the model's arrays hold in half of memoryBytes.
     static quint64 electronLimit(quint64 memoryBytes);
 
@@ -48,7 +49,9 @@ private:
     bool readSteps();
     bool readRun();
     bool readFiles();
+    QString givenAmong(const QStringList &names) const;
     bool readTrace();
+    bool fitsTheSystem(const QString &name, const QString &path);
     // range: what the option accepts, for a value beyond it or beyond what a double holds.
     bool readNumber(const QString &name, double *value, const QString &range = QString());
     static bool looksLikeNumber(const QString &text);

@@ -27,6 +27,7 @@ struct BatchOptions
     qint64 traceElectron;           // its index, -1 for none
     int threads;                    // threads of the time step
     bool quiet;                     // no progress line
+    bool force;                     // run even where the estimate exceeds a day
 };
 
 #endif // BATCHOPTIONS_H

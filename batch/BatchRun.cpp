@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,15 +29,21 @@ BatchRun::BatchRun(const BatchOptions &options)
 }
 
 // The steps up to the next sample are made in one call, so that the threads meet once for
-// them. A call makes at most one unit of model time, so that the progress line moves on.
+// them. A call makes at most one unit of model time, and takes about a tenth of a second at
+// most as the steps so far went, so that the progress line moves on.
 void BatchRun::run(const SampleTaken &sampleTaken, const Stepped &stepped)
 {
-    const qint64 mostStepsAtOnce = m_stepByStep ? 1 : m_stepsPerUnit;
+    constexpr qint64 CallNs = 100 * 1000 * 1000;
+    qint64 mostStepsAtOnce = 1;
+    QElapsedTimer clock;
     double lastSampleTime = -std::numeric_limits<double>::infinity();
     for (qint64 done = 0; done < m_stepCount;) {
         const int most = int(std::min(mostStepsAtOnce, m_stepCount - done));
         const int steps = SpeedSample::stepsUntilDue(m_simulation.time(), lastSampleTime, m_every, m_step, most);
+        clock.start();
         m_simulation.advance(m_step, steps);
+        const qint64 stepNs = std::max(qint64(1), clock.nsecsElapsed() / steps);
+        mostStepsAtOnce = m_stepByStep ? 1 : std::clamp(CallNs / stepNs, qint64(1), qint64(m_stepsPerUnit));
         done += steps;
         if (SpeedSample::isDue(m_simulation.time(), lastSampleTime, m_every, m_step)) {
             sampleTaken(SpeedSample::of(m_simulation));

@@ -23,11 +23,12 @@ bool ProgressLine::wanted(std::FILE *stream, bool quiet)
     return !quiet && isatty(fileno(stream));
 }
 
-ProgressLine::ProgressLine(std::FILE *stream, bool enabled, qint64 stepCount, double stepLength)
+ProgressLine::ProgressLine(std::FILE *stream, bool enabled, qint64 stepCount, double stepLength, double estimate)
     : m_stream(stream)
     , m_enabled(enabled)
     , m_stepCount(stepCount)
     , m_stepLength(stepLength)
+    , m_estimate(estimate)
 {
     m_clock.start();
 }
@@ -57,11 +58,13 @@ void ProgressLine::write(qint64 stepsDone)
     const QLocale russian(QLocale::Russian);
     const double elapsed = m_clock.elapsed() / 1000.0;
     const qint64 left = stepsDone > 0 ? qint64(elapsed * double(m_stepCount - stepsDone) / double(stepsDone) + 0.5) : 0;
-    const QString line = QStringLiteral("\r%1 %  t = %2 из %3  осталось %4 ")
-                             .arg(100 * stepsDone / m_stepCount, 3)
-                             .arg(russian.toString(double(stepsDone) * m_stepLength, 'f', 1))
-                             .arg(russian.toString(double(m_stepCount) * m_stepLength, 'f', 1))
-                             .arg(clockTime(left));
+    QString line = QStringLiteral("\r%1 %  t = %2 из %3  осталось %4 ")
+                       .arg(100 * stepsDone / m_stepCount, 3)
+                       .arg(russian.toString(double(stepsDone) * m_stepLength, 'f', 1))
+                       .arg(russian.toString(double(m_stepCount) * m_stepLength, 'f', 1))
+                       .arg(clockTime(left));
+    if (m_estimate >= 0.0)
+        line += QStringLiteral(" (оценка до счёта %1) ").arg(clockTime(qint64(m_estimate + 0.5)));
     std::fputs(line.toUtf8().constData(), m_stream);
     std::fflush(m_stream);
 }

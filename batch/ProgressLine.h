@@ -5,15 +5,16 @@
 #include <QtGlobal>
 #include <cstdio>
 
-// The line on a terminal that shows how far a run has got: percent, model time and the time
-// left, rewritten in place a few times a second. Off, it writes nothing at all.
+// The line on a terminal that shows how far a run has got: percent, model time, the time
+// left and the estimate made before the run, rewritten in place a few times a second. Off, it writes nothing at all.
 class ProgressLine
 {
 public:
     // Whether a progress line belongs on the stream: a terminal, and not asked to be quiet.
     static bool wanted(std::FILE *stream, bool quiet);
 
-    ProgressLine(std::FILE *stream, bool enabled, qint64 stepCount, double stepLength);
+    // estimate: the run's time as estimated before it, in seconds; negative for none.
+    ProgressLine(std::FILE *stream, bool enabled, qint64 stepCount, double stepLength, double estimate = -1.0);
 
     void show(qint64 stepsDone);
     // Shows the final state and ends the line.
@@ -26,6 +27,7 @@ private:
     bool m_enabled;
     qint64 m_stepCount;
     double m_stepLength;
+    double m_estimate;
     QElapsedTimer m_clock;
     qint64 m_lastShown = -1;  // clock reading of the last line, ms
 };

@@ -82,6 +82,23 @@ void advanceStepLate(benchmark::State &state)
                                                             | benchmark::Counter::kInvert);
 }
 
+// The largest grid at the narrowest margins with electrons that cross it in a step: the batch
+// record --grid 1000x1000 --spacing 30.2000001 --speed 1e9 --steps-per-unit 33113
+// --electrons 10, about a thousand events an electron a step. One step a call.
+void advanceFastestRecord(benchmark::State &state)
+{
+    SimulationParams params = ::pageParams(1000, 1000, 30.2000001, 10);
+    params.electronSpeed = 1e9;
+    const double step = 1.0 / 33113.0;
+    Simulation simulation(params, nullptr);
+    for (auto _ : state) {
+        simulation.advance(step);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
+    state.counters["per_event"] = benchmark::Counter(double(simulation.centreCollisions() + simulation.wallReflections()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A large gas at the start-up record split over threads; args: threads, units of model time
 // per run, steps per call of advance() (1 as the page makes them, 60 as a batch run between
 // samples). Each iteration is one run from a fresh set-up, timed by the clock on the wall.
@@ -155,6 +172,7 @@ BENCHMARK(advanceStepLate)
     ->Apply(screenWays)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(advanceFastestRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceManyElectrons)
     ->ArgNames({"threads", "time", "at_once"})
     ->Args({1, 10, 1})

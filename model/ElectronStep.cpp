@@ -10,6 +10,11 @@
 namespace {
 
 constexpr double ReflectionFactor = -2.0;
+// A rectangle of more cells than this is searched along the flight, where that holds.
+constexpr size_t LargestRectangleSearched = 8;
+// Far above the relative rounding of a root's place, about the root of DBL_EPSILON times the
+// distances in the centre's quadratic.
+constexpr double RootPlaceTolerance = 4e-7;
 
 } // namespace
 
@@ -32,6 +37,8 @@ void ElectronStep::setUp(const SimulationParams &params, double width, double he
     if (m_screen.applies() && VectorScreen::offered())
         m_vectorScreen.setUp(params, walls, width, height);
     setVectorScreen(m_vectorScreenWanted);
+    m_radiusBound = std::fabs(params.ionRadius) + std::fabs(params.ionAmplitude);
+    m_cellMargin = params.ionDistance / 2.0 - m_radiusBound;
     setKickRule(m_kickRule);
 }
 
@@ -222,21 +229,94 @@ inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &
     }
     if (m_centres.count() == 0)
         return event;
-    const CellSpan span = cellSpan(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
+    const CellRange range = cellRange(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
     const double speedSquared = squaredSpeed(e);
+    if (cellCount(range) > LargestRectangleSearched && flightSearchHolds(e, speedSquared, interval)) {
+        searchAlongFlight(e, speedSquared, interval, range, centreTerms, event);
+        return event;
+    }
+    const CellSpan span = spanOf(m_grid, range);
     for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += m_grid.columns) {
-        for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
-            const CircleTerms *const centre = centreTerms(index);
-            if (!centre)
-                continue;
-            const ContactRoots roots = contactRoots(e, speedSquared, *centre);
-            if (rootInInterval(roots, interval)) {
-                findIonCollision(e, *centre, index, roots.s0, interval, event);
-                findIonCollision(e, *centre, index, roots.s1, interval, event);
-            }
-        }
+        for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index)
+            searchCentre(e, speedSquared, interval, index, centreTerms, event);
     }
     return event;
+}
+
+template <typename CentreTermsOf>
+inline void ElectronStep::searchCentre(const Electron &e, double speedSquared, const Interval &interval,
+                                       size_t index, CentreTermsOf centreTerms, Collision &event) const
+{
+    const CircleTerms *const centre = centreTerms(index);
+    if (!centre)
+        return;
+    const ContactRoots roots = contactRoots(e, speedSquared, *centre);
+    if (rootInInterval(roots, interval)) {
+        findIonCollision(e, *centre, index, roots.s0, interval, event);
+        findIonCollision(e, *centre, index, roots.s1, interval, event);
+    }
+}
+
+// A root of the quadratic puts the electron, up to rounding, within the centre's largest
+// radius, so inside its cell by the margin; where the electron is at least twice as fast as
+// any radius can change, the quadratic's leading term is at least 3/4 of the speed squared,
+// and the root's place is off by at most about the root of DBL_EPSILON times the distances
+// involved: the segment's length, the coordinates, a few cells. A radius changes by at most
+// 2 |A| over the interval, up to the rounding of its two values.
+bool ElectronStep::flightSearchHolds(const Electron &e, double speedSquared, const Interval &interval) const
+{
+    const double rateBound = (2.0 * std::fabs(m_params.ionAmplitude) + 8.0 * DBL_EPSILON * m_radiusBound) / interval.dt;
+    const double length = squareRoot(speedSquared) * interval.latestEventTime;
+    const double extent = length + std::fabs(e.x) + std::fabs(e.y) + 4.0 * m_grid.cellSize + m_radiusBound;
+    return (speedSquared >= 4.0 * rateBound * rateBound) & (m_cellMargin >= RootPlaceTolerance * extent);
+}
+
+// The strips of cells across the major axis come in the order the electron enters them; in a
+// strip, the cells between the minor coordinates at its entry and exit, widened by a quarter
+// of the margin, in the order of the flight. A centre whose root lies in the interval has its
+// root's place in its cell, half the margin inside, so it is in one of those cells, and is
+// reached no earlier than its strip's entry. Of two events at one time the rectangle's search
+// keeps the one of the lower index; findIonCollision() does the same.
+template <typename CentreTermsOf>
+void ElectronStep::searchAlongFlight(const Electron &e, double speedSquared, const Interval &interval,
+                                     const CellRange &range, CentreTermsOf centreTerms, Collision &event) const
+{
+    const bool alongX = std::fabs(e.vx) >= std::fabs(e.vy);
+    const double u = alongX ? e.x : e.y;
+    const double vu = alongX ? e.vx : e.vy;
+    const double w = alongX ? e.y : e.x;
+    const double vw = alongX ? e.vy : e.vx;
+    const int first = alongX ? range.startColumn : range.startRow;
+    const int last = alongX ? range.endColumn : range.endRow;
+    const int minorStart = alongX ? range.startRow : range.startColumn;
+    const int minorEnd = alongX ? range.endRow : range.endColumn;
+    const int minorLow = std::min(minorStart, minorEnd);
+    const int minorHigh = std::max(minorStart, minorEnd);
+    const double lastMinorCell = alongX ? m_grid.lastRow : m_grid.lastColumn;
+    const size_t majorStride = alongX ? 1 : m_grid.columns;
+    const size_t minorStride = alongX ? m_grid.columns : 1;
+    const double size = m_grid.cellSize;
+    const double widening = m_cellMargin / 4.0;
+    const int direction = last >= first ? 1 : -1;
+    const int minorDirection = vw >= 0.0 ? 1 : -1;
+    for (int strip = first;; strip += direction) {
+        const double entry = strip == first ? 0.0 : (size * double(direction > 0 ? strip : strip + 1) - u) / vu;
+        if (!event.none && event.time < entry)
+            return;
+        const double exit = strip == last ? interval.latestEventTime
+                                          : (size * double(direction > 0 ? strip + 1 : strip) - u) / vu;
+        const double w1 = w + vw * std::max(entry, 0.0);
+        const double w2 = w + vw * std::min(exit, interval.latestEventTime);
+        const int low = std::max(minorLow, cellOf(std::min(w1, w2) - widening, size, lastMinorCell));
+        const int high = std::min(minorHigh, cellOf(std::max(w1, w2) + widening, size, lastMinorCell));
+        const int from = minorDirection > 0 ? low : high;
+        const int to = minorDirection > 0 ? high : low;
+        for (int cell = from; minorDirection * (to - cell) >= 0; cell += minorDirection)
+            searchCentre(e, speedSquared, interval, size_t(strip) * majorStride + size_t(cell) * minorStride,
+                         centreTerms, event);
+        if (strip == last)
+            return;
+    }
 }
 
 void ElectronStep::findWallCollision(const Electron &e, const Wall &wall, double d, double distance,
@@ -274,7 +354,7 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
 {
     if (!liesIn(interval, s))
         return;
-    if (!(event.none || s < event.time))
+    if (!(event.none || s < event.time || (s == event.time && !event.atWall && long(index) < event.ion)))
         return;
     const double qx = e.x + s * e.vx;
     const double qy = e.y + s * e.vy;

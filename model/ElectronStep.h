@@ -19,7 +19,9 @@
 // One time step of the gas for given electrons: each flies in a straight line until its first
 // event, a reflection at a wall of the box or a scattering at one of the pulsating centres in
 // the grid cells its path spans. The rest of the step after an event is searched in the same
-// way, as a step of its own, until the step is used up. Only a flight that would meet
+// way, as a step of its own, until the step is used up. A long flight is searched cell by
+// cell along its path, in the order it crosses them, up to the cells it reaches after its
+// first event; the event is the one the rectangle's search would find. Only a flight that would meet
 // EventLimitPerStep events in one step is cut short there: it flies the rest unchecked, is
 // folded back into the box and put outside the disc of its cell, and counted. An electron
 // that the step would carry out of the box is reflected at the wall it crossed.
@@ -93,6 +95,18 @@ private:
     // pointer.
     template <typename CentreTermsOf>
     Collision earliestEvent(const Electron &electron, const Interval &interval, CentreTermsOf centreTerms) const;
+    // Whether the search along the flight finds what the rectangle's would, for the electron
+    // over the interval: the electron outruns every radius' change by far, and the discs keep
+    // a margin from their cells' sides far above the rounding of a root's place.
+    bool flightSearchHolds(const Electron &electron, double speedSquared, const Interval &interval) const;
+    // The centres of the cells in the range that the segment crosses, strip by strip along its
+    // major axis, until a strip starts after the event found.
+    template <typename CentreTermsOf>
+    void searchAlongFlight(const Electron &electron, double speedSquared, const Interval &interval,
+                           const CellRange &range, CentreTermsOf centreTerms, Collision &event) const;
+    template <typename CentreTermsOf>
+    void searchCentre(const Electron &electron, double speedSquared, const Interval &interval, size_t index,
+                      CentreTermsOf centreTerms, Collision &event) const;
     // d = a vx + b vy and distance = a x + b y + c of the wall.
     void findWallCollision(const Electron &electron, const Wall &wall, double d, double distance,
                            const Interval &interval, Collision &event) const;
@@ -115,6 +129,8 @@ private:
     KickRule m_kickRule = KickRule::Amplitude;
     double m_kickScale = 0.0;  // the kick along the normal is this times cos(theta)
     double m_contactMargin = ContactMargin;
+    double m_radiusBound = 0.0;  // |R0| + |A|, above every radius
+    double m_cellMargin = 0.0;   // the least gap between a disc and its cell's sides
 };
 
 #endif // ELECTRONSTEP_H

@@ -132,6 +132,28 @@ struct CellGrid
     }
 };
 
+// The columns and rows of the cells that hold a segment's two end points, start and end.
+struct CellRange
+{
+    int startColumn;
+    int endColumn;
+    int startRow;
+    int endRow;
+};
+
+// The range of the segment from (x, y) to (xe, ye).
+inline CellRange cellRange(const CellGrid &grid, double x, double y, double xe, double ye)
+{
+    return CellRange{cellOf(x, grid.cellSize, grid.lastColumn), cellOf(xe, grid.cellSize, grid.lastColumn),
+                     cellOf(y, grid.cellSize, grid.lastRow), cellOf(ye, grid.cellSize, grid.lastRow)};
+}
+
+// The number of cells in the rectangle of a range.
+inline size_t cellCount(const CellRange &range)
+{
+    return size_t(std::abs(range.endColumn - range.startColumn) + 1) * size_t(std::abs(range.endRow - range.startRow) + 1);
+}
+
 // The centres whose cells a segment's rectangle of cells covers: rows of rowLength + 1
 // centres, the first starting at firstIndex, the last at lastIndex. Every disc lies inside
 // its own cell, and a segment inside the rectangle of cells that holds its two end points.
@@ -142,16 +164,19 @@ struct CellSpan
     size_t rowLength;
 };
 
+inline CellSpan spanOf(const CellGrid &grid, const CellRange &range)
+{
+    return CellSpan{size_t(std::min(range.startColumn, range.endColumn))
+                        + size_t(std::min(range.startRow, range.endRow)) * grid.columns,
+                    size_t(std::max(range.startColumn, range.endColumn))
+                        + size_t(std::max(range.startRow, range.endRow)) * grid.columns,
+                    size_t(std::abs(range.endColumn - range.startColumn))};
+}
+
 // The span of the segment from (x, y) to (xe, ye).
 inline CellSpan cellSpan(const CellGrid &grid, double x, double y, double xe, double ye)
 {
-    const int startColumn = cellOf(x, grid.cellSize, grid.lastColumn);
-    const int endColumn = cellOf(xe, grid.cellSize, grid.lastColumn);
-    const int startRow = cellOf(y, grid.cellSize, grid.lastRow);
-    const int endRow = cellOf(ye, grid.cellSize, grid.lastRow);
-    return CellSpan{size_t(std::min(startColumn, endColumn)) + size_t(std::min(startRow, endRow)) * grid.columns,
-                    size_t(std::max(startColumn, endColumn)) + size_t(std::max(startRow, endRow)) * grid.columns,
-                    size_t(std::abs(endColumn - startColumn))};
+    return spanOf(grid, cellRange(grid, x, y, xe, ye));
 }
 
 // The least coordinate that cellOf() puts into cell k or above, for k from 1 to count - 1,

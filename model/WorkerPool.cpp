@@ -34,13 +34,24 @@ bool pollFor(Condition condition)
 
 } // namespace
 
+// A thread that cannot be started ends the threads started before it.
 WorkerPool::WorkerPool(int parts)
 {
-    for (int part = 1; part < parts; ++part)
-        m_threads.emplace_back([this, part] { work(part); });
+    try {
+        for (int part = 1; part < parts; ++part)
+            m_threads.emplace_back([this, part] { work(part); });
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
 WorkerPool::~WorkerPool()
+{
+    stop();
+}
+
+void WorkerPool::stop()
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);

@@ -16,7 +16,8 @@
 class WorkerPool
 {
 public:
-    explicit WorkerPool(int parts);  // parts >= 1
+    // parts >= 1; throws std::system_error where a thread cannot be started.
+    explicit WorkerPool(int parts);
     ~WorkerPool();
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
@@ -30,6 +31,7 @@ public:
     void run(const std::function<void(int)> &task);
 
 private:
+    void stop();
     void work(int part);
     void waitForRound(std::uint64_t done);
     void waitForHelpers();

@@ -88,6 +88,14 @@ private:
     int slave = -1;
 };
 
+// Sends the signal to the command while it runs; a process that has ended has no id, and
+// kill(0) would reach the whole group of the tests.
+bool signalRunning(const QProcess &process, int signal)
+{
+    return process.state() == QProcess::Running && process.processId() > 0
+           && ::kill(pid_t(process.processId()), signal) == 0;
+}
+
 }
 
 // lorentz-gas-batch run as a user runs it.
@@ -111,11 +119,27 @@ private slots:
     void specialFilesAreWrittenDirectly();
     void signalKeepsTheOldFiles_data();
     void signalKeepsTheOldFiles();
+    void signalEndsAWaitingRun_data();
+    void signalEndsAWaitingRun();
     void progressOnlyOnATerminal_data();
     void progressOnlyOnATerminal();
+    void progressMovesEverySecond();
     void threadsGiveTheSameFiles_data();
     void threadsGiveTheSameFiles();
     void threadsReachTheModel();
+    void regularFilesAnywhereAreReplacedWhole();
+    void closedStandardOutputIsAnError_data();
+    void closedStandardOutputIsAnError();
+    void outputsAreCommittedTogether();
+    void namesKeepTheirBytes();
+    void devicesAreNeverOneFile();
+    void limitsOfTheProcess_data();
+    void limitsOfTheProcess();
+    void eachModelOptionChangesTheSamples_data();
+    void eachModelOptionChangesTheSamples();
+    void samplesAtTheirTimes_data();
+    void samplesAtTheirTimes();
+    void threadsShareTheWork();
     void contactMarginChangesOnlyWhatItIsAskedTo();
     void plotPicture_data();
     void plotPicture();
@@ -125,6 +149,8 @@ private slots:
     void pictureNumbersReadTheRussianWay();
 
 private:
+    // Runs the shell's script in the folder with the command as $0; its exit code.
+    int runScript(const QString &script);
     // Runs the command in the folder; its exit code. What it wrote to standard error is kept.
     int run(const QStringList &arguments);
     QByteArray contentsOf(const QString &name) const;
@@ -152,6 +178,17 @@ int TestBatchCommand::run(const QStringList &arguments)
     environment.remove("XDG_RUNTIME_DIR");
     process.setProcessEnvironment(environment);
     process.start(LORENTZ_GAS_BATCH, arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    standardError = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int TestBatchCommand::runScript(const QString &script)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start("sh", {"-c", script, LORENTZ_GAS_BATCH});
     if (!process.waitForFinished(60000))
         return -1;
     standardError = process.readAllStandardError();
@@ -200,7 +237,20 @@ void TestBatchCommand::badInputTouchesNothing_data()
         << QStringList{"--frequency", "1200.0000000000002"} << "--frequency";
     QTest::newRow("a large disc pulsating fast")
         << QStringList{"--radius", "1e8", "--amplitude", "1e8", "--spacing", "4.0000003e8", "--speed", "1e5"}
-        << "--frequency";
+        << "--amplitude";
+    QTest::newRow("a radius too large for the default spacing") << QStringList{"--radius", "100"} << "--radius";
+    QTest::newRow("few steps for the default speed")
+        << QStringList{"--grid", "1x1", "--steps-per-unit", "1"} << "--steps-per-unit";
+    QTest::newRow("a run beyond a day")
+        << QStringList{"--kick", "wall", "--grid", "6x5", "--spacing", "34.5", "--frequency", "1200", "--electrons",
+                       "500", "--time", "2000"}
+        << "--time";
+    QTest::newRow("output without a name") << QStringList{"--output", ""} << "--output";
+    QTest::newRow("plot without a name") << QStringList{"--plot", ""} << "--plot";
+    QTest::newRow("a name longer than a folder takes")
+        << QStringList{"--histogram", QString(256, 'h') + ".csv"} << "--histogram";
+    QTest::newRow("a path longer than the system takes")
+        << QStringList{"--output", QStringList(QVector<QString>(900, "abcd").toList()).join('/')} << "--output";
     QTest::newRow("no electrons") << QStringList{"--electrons", "0"} << "--electrons";
     QTest::newRow("electrons beyond memory") << QStringList{"--electrons", "4294967296"} << "--electrons";
     QTest::newRow("electrons not whole") << QStringList{"--electrons", "10.5"} << "--electrons";
@@ -293,6 +343,10 @@ void TestBatchCommand::messagesInRussian_data()
         << QStringList{"--spacing", "30.2"}
         << "--spacing: ожидается число больше 2 × (радиус + амплитуда + 0.1) = 30.2, иначе соседние диски с "
            "зазором 0.1 касаются; получено «30.2»";
+    QTest::newRow("a radius against the default spacing")
+        << QStringList{"--radius", "100"}
+        << "--radius: ожидается число, при котором 2 × (радиус + амплитуда + 0.1) меньше шага решётки (64.5, "
+           "--spacing), иначе соседние диски с зазором 0.1 касаются; получено «100»";
     QTest::newRow("too fast for the box")
         << QStringList{"--speed", "1e5"}
         << "--speed: ожидается число больше 0 и не больше 38700: за шаг 1/60 электрон пролетает не больше "
@@ -397,38 +451,103 @@ void TestBatchCommand::specialFilesAreWrittenDirectly()
     }
 }
 
+// Each signal that ends a run, at a record whose unit of model time takes many seconds, with
+// a picture on the way: the run ends within a moment, every file as it was and no temporary
+// file or runtime folder left.
 void TestBatchCommand::signalKeepsTheOldFiles_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("code");
-    QTest::newRow("SIGINT") << int(SIGINT) << 130;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::addColumn<bool>("plot");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130 << false;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 129 << false;
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << 131 << false;
+    QTest::newRow("SIGINT with a picture") << int(SIGINT) << 130 << true;
 }
 
 void TestBatchCommand::signalKeepsTheOldFiles()
 {
     QFETCH(int, signal);
     QFETCH(int, code);
+    QFETCH(bool, plot);
     QFile oldHistogram(folder->filePath("h.csv"));
     QVERIFY(oldHistogram.open(QIODevice::WriteOnly));
     oldHistogram.write("earlier histograms\n");
     oldHistogram.close();
+    const QTemporaryDir temporaries;
+    QVERIFY(temporaries.isValid());
     const QStringList before = snapshot(folder->path());
 
     QProcess process;
     process.setWorkingDirectory(folder->path());
-    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "20000", "--time", "86400", "--threads", "1",
-                                      "--output", "old.csv", "--histogram", "h.csv"});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temporaries.path());
+    process.setProcessEnvironment(environment);
+    QStringList arguments{"--quiet", "--force", "--electrons", "20000", "--steps-per-unit", "20000", "--time", "86400",
+                          "--threads", "1", "--output", "old.csv", "--histogram", "h.csv"};
+    if (plot)
+        arguments += QStringList{"--plot", "p.png"};
+    process.start(LORENTZ_GAS_BATCH, arguments);
     QVERIFY(process.waitForStarted());
     QTest::qWait(1500);
-    ::kill(pid_t(process.processId()), signal);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(signalRunning(process, signal), process.readAllStandardError().constData());
     QVERIFY(process.waitForFinished(20000));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), code);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+    QCOMPARE(ownLines(process.readAllStandardError()),
              QStringLiteral("lorentz-gas-batch: счёт прерван сигналом %1; файлы не записаны, прежние не изменены\n")
-                 .arg(QTest::currentDataTag()));
+                 .arg(QString(QTest::currentDataTag()).section(' ', 0, 0)));
     QCOMPARE(snapshot(folder->path()), before);
+    QCOMPARE(snapshot(temporaries.path()), QStringList());
+}
+
+// A run that waits for the world, for a reader of its named pipe or for the reader of its
+// standard output, still ends at a signal at once.
+void TestBatchCommand::signalEndsAWaitingRun_data()
+{
+    QTest::addColumn<bool>("namedPipe");
+    QTest::newRow("named pipe without a reader") << true;
+    QTest::newRow("standard output never read") << false;
+}
+
+void TestBatchCommand::signalEndsAWaitingRun()
+{
+    QFETCH(bool, namedPipe);
+    const QByteArray pipe = QFile::encodeName(folder->filePath("pipe"));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QProcess stalled;  // reads nothing
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    if (!namedPipe) {
+        process.setStandardOutputProcess(&stalled);
+        stalled.start("sleep", {"30"});
+        QVERIFY(stalled.waitForStarted());
+    }
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "10", "--steps-per-unit", "10000", "--every",
+                                      "0.0001", "--time", "86400", "--output", namedPipe ? "pipe" : "-"});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(1500);
+    if (!namedPipe) {
+        QFile state(QStringLiteral("/proc/%1/wchan").arg(process.processId()));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QVERIFY2(state.readAll().contains("pipe"), "the run is not held up by its reader");
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(signalRunning(process, SIGTERM), process.readAllStandardError().constData());
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(process.exitCode(), 143);
+    stalled.kill();
+    stalled.waitForFinished();
+    struct stat info;
+    QCOMPARE(::stat(pipe.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 // The accepted side of every bound that badInputTouchesNothing() tries from the other side.
@@ -515,6 +634,26 @@ void TestBatchCommand::progressOnlyOnATerminal()
         QCOMPARE(shown, QByteArray());
 }
 
+// At a record whose unit of model time takes many seconds the line still moves: a new line at
+// least once a second.
+void TestBatchCommand::progressMovesEverySecond()
+{
+    ProcessOnTerminal process;
+    QVERIFY2(process.isReady(), qPrintable(process.problem));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, {"--output", "s.csv", "--electrons", "20000", "--steps-per-unit", "20000",
+                                      "--threads", "1"});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(4000);
+    QVERIFY(signalRunning(process, SIGINT));
+    QVERIFY(process.waitForFinished());
+    const QByteArray shown = process.terminalText();
+    QStringList lines = QString::fromUtf8(shown).split('\r', Qt::SkipEmptyParts);
+    lines.removeDuplicates();
+    QVERIFY2(lines.size() >= 4, shown.constData());
+}
+
 void TestBatchCommand::threadsGiveTheSameFiles_data()
 {
     QTest::addColumn<QStringList>("record");
@@ -564,7 +703,8 @@ int tasksOfRun(const QString &folder, const QStringList &before, const QStringLi
     QTest::qWait(1000);
     const int tasks = QDir(QStringLiteral("/proc/%1/task").arg(process.processId()))
                           .entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!signalRunning(process, SIGTERM))
+        return -1;
     process.waitForFinished();
     return process.exitCode() == 143 ? tasks : -1;
 }
@@ -605,6 +745,239 @@ void TestBatchCommand::contactMarginChangesOnlyWhatItIsAskedTo()
     QCOMPARE(contentsOf("s.csv"), samples);
     QCOMPARE(run(record + QStringList{"--margin", "0.01"}), 0);
     QVERIFY(contentsOf("s.csv") != samples);
+}
+
+// A regular file under /dev (a RAM disk of /dev/shm) is replaced whole like any other: a
+// refused run and one ended by a signal leave it as it was, a finished run puts a new file in
+// its place.
+void TestBatchCommand::regularFilesAnywhereAreReplacedWhole()
+{
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        QSKIP("no /dev/shm to write into");
+    QTemporaryDir shared(QStringLiteral("/dev/shm/lorentz-test-XXXXXX"));
+    QVERIFY(shared.isValid());
+    const QString path = shared.filePath("o.csv");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an earlier run\n");
+    old.close();
+    const QStringList before = snapshot(shared.path());
+
+    QCOMPARE(run({"--output", path, "--every", "0"}), 2);
+    QCOMPARE(snapshot(shared.path()), before);
+
+    QProcess process;
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--force", "--electrons", "20000", "--steps-per-unit", "20000",
+                                      "--every", "0.001", "--output", path});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(1500);
+    QVERIFY(signalRunning(process, SIGINT));
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(snapshot(shared.path()), before);
+
+    QCOMPARE(run({"--quiet", "--electrons", "10", "--time", "1", "--output", path}), 0);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("time,mean,"));
+    QCOMPARE(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"o.csv"});
+}
+
+// Standard output closed: the samples have nowhere to go, which is an error, and no other
+// file takes descriptor 1 and with it what belongs on standard output.
+void TestBatchCommand::closedStandardOutputIsAnError_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::newRow("samples alone") << "";
+    QTest::newRow("samples and histograms") << "--histogram h.csv";
+    QTest::newRow("help") << "--help";
+}
+
+void TestBatchCommand::closedStandardOutputIsAnError()
+{
+    QFETCH(QString, options);
+    const QStringList before = snapshot(folder->path());
+    QCOMPARE(runScript(QStringLiteral("exec \"$0\" --quiet --electrons 10 --time 1 %1 >&-").arg(options)), 1);
+    QCOMPARE(ownLines(standardError).count('\n'), 1);
+    QVERIFY2(ownLines(standardError).contains(QStringLiteral("стандартный вывод")), standardError.constData());
+    QCOMPARE(snapshot(folder->path()), before);
+    // With its samples in a file the run needs no standard output.
+    QCOMPARE(runScript("exec \"$0\" --quiet --electrons 10 --time 1 --output s.csv --histogram h.csv >&-"), 0);
+    QVERIFY(contentsOf("s.csv").startsWith("time,mean,"));
+    QVERIFY(contentsOf("h.csv").startsWith("time,lower,"));
+}
+
+// On a file system that the histograms no longer fit into, the samples' file, which would
+// fit, is not put in place either: both old files stay.
+void TestBatchCommand::outputsAreCommittedTogether()
+{
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k lorentz full || exit 99\n"
+        "echo old samples > full/s.csv\n"
+        "echo old histograms > full/h.csv\n"
+        "head -c 40000 /dev/zero > full/filler 2>/dev/null\n"
+        "'%1' --quiet --electrons 1000 --time 100 --output full/s.csv --histogram full/h.csv 2> error.txt\n"
+        "echo $? > code.txt\n"
+        "ls -a full > entries.txt\n"
+        "cat full/s.csv full/h.csv > kept\n").arg(LORENTZ_GAS_BATCH);
+    QVERIFY(QDir(folder->path()).mkdir("full"));
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c", script});
+    QVERIFY(process.waitForFinished(120000));
+    if (process.exitCode() != 0 || !QFile::exists(folder->filePath("code.txt")))
+        QSKIP("no mount namespace of our own here (unshare)");
+    QCOMPARE(contentsOf("code.txt"), QByteArray("1\n"));
+    QVERIFY2(ownLines(contentsOf("error.txt")).contains(QStringLiteral("на диске нет места")), contentsOf("error.txt").constData());
+    QCOMPARE(contentsOf("kept"), QByteArray("old samples\nold histograms\n"));
+    QCOMPARE(contentsOf("entries.txt"), QByteArray(".\n..\nfiller\nh.csv\ns.csv\n"));
+}
+
+// A name that is not UTF-8 is the file's name all the same, byte for byte, in the file
+// system and in the messages.
+void TestBatchCommand::namesKeepTheirBytes()
+{
+    QCOMPARE(runScript("exec \"$0\" --quiet --electrons 10 --time 1 --output \"$(printf 'r\\351sultat.csv')\""), 0);
+    QVERIFY(contentsOf(QString()).isEmpty());
+    const QByteArray name = QFile::encodeName(folder->path()) + "/r\xe9sultat.csv";
+    struct stat info;
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(runScript("exec \"$0\" --quiet --electrons 10 --time 1 --output \"$(printf 'missing/\\351.csv')\""), 2);
+    QVERIFY2(standardError.contains("\xab" "missing/\xe9.csv\xc2\xbb") || standardError.contains("missing/\xe9.csv"),
+             standardError.constData());
+}
+
+// Two outputs to the same device each reach it: /dev/null takes both, a terminal shows both.
+void TestBatchCommand::devicesAreNeverOneFile()
+{
+    QProcess process;
+    process.setStandardOutputFile("/dev/null");
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "10", "--time", "1", "--histogram", "/dev/null"});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(ownLines(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+}
+
+// The limits a shell or a batch system sets on the process: each ends the run with one
+// Russian line and the old files as they were, or refuses it before any work.
+void TestBatchCommand::limitsOfTheProcess_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("file size") << "ulimit -f 1" << "--time 100 --every 0.01" << 1
+                               << "--output: не удалось записать «old.csv»: файл слишком велик";
+    QTest::newRow("memory, electrons beyond it") << "ulimit -v 400000" << "--electrons 100000000" << 2
+                                                 << "(больше не поместится в память)";
+    QTest::newRow("memory, exhausted") << "ulimit -v 400000" << "--electrons 6000000" << 1
+                                       << "не хватило памяти; файлы не записаны, прежние не изменены";
+    QTest::newRow("threads") << "ulimit -v 1000000" << "--threads 1024" << 1
+                             << "не удалось запустить поток; файлы не записаны, прежние не изменены";
+}
+
+void TestBatchCommand::limitsOfTheProcess()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, options);
+    QFETCH(int, code);
+    QFETCH(QString, line);
+    const QStringList before = snapshot(folder->path());
+    const int exitCode = runScript(QStringLiteral("%1 && exec \"$0\" --quiet --time 0.1 --output old.csv %2").arg(limit, options));
+    if (limit.contains("-v") && standardError.contains("Sanitizer"))
+        QSKIP("the sanitizers need more address space than the limit leaves");
+    QCOMPARE(exitCode, code);
+    const QString error = ownLines(standardError);
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY2(error.contains(line), qPrintable(error));
+    QCOMPARE(snapshot(folder->path()), before);
+}
+
+// Each model option alone, off its default, gives other samples than the defaults: none is
+// lost on the way to the model (a record that differs from the page's only in the speed is
+// not the page's record).
+void TestBatchCommand::eachModelOptionChangesTheSamples_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::newRow("grid") << QStringList{"--grid", "6x5"};
+    QTest::newRow("spacing") << QStringList{"--spacing", "49.5"};
+    QTest::newRow("radius") << QStringList{"--radius", "11"};
+    QTest::newRow("amplitude") << QStringList{"--amplitude", "4"};
+    QTest::newRow("frequency") << QStringList{"--frequency", "2.5"};
+    QTest::newRow("speed") << QStringList{"--speed", "101"};
+    QTest::newRow("electrons") << QStringList{"--electrons", "501"};
+    QTest::newRow("phases") << QStringList{"--phases", "equal"};
+    QTest::newRow("kick") << QStringList{"--kick", "wall"};
+    QTest::newRow("seed") << QStringList{"--seed", "1"};
+    QTest::newRow("steps per unit") << QStringList{"--steps-per-unit", "61"};
+}
+
+void TestBatchCommand::eachModelOptionChangesTheSamples()
+{
+    QFETCH(QStringList, option);
+    const QStringList run3{"--quiet", "--time", "3", "--output", "s.csv"};
+    QCOMPARE(run(run3), 0);
+    const QByteArray defaults = contentsOf("s.csv");
+    QCOMPARE(run(run3 + option), 0);
+    const QList<QByteArray> lines = contentsOf("s.csv").split('\n');
+    const QList<QByteArray> defaultLines = defaults.split('\n');
+    QCOMPARE(lines.size(), defaultLines.size());
+    // Every row after the first step differs, the mean speed included.
+    for (int k = 1; k + 1 < lines.size(); ++k)
+        QVERIFY2(lines[k].split(',').value(1) != defaultLines[k].split(',').value(1), lines[k].constData());
+}
+
+// The run makes round(time × steps per unit) steps, the last one too where the time is not a
+// whole number of steps, and takes each sample once: the last one where it falls on the end.
+void TestBatchCommand::samplesAtTheirTimes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<double>>("times");
+    const double step = 1.0 / 60.0;
+    QTest::newRow("time of 2.7 steps") << QStringList{"--time", "0.045"} << QList<double>{step, 3 * step};
+    QTest::newRow("time of 2.4 steps") << QStringList{"--time", "0.04"} << QList<double>{step, 2 * step};
+    QTest::newRow("last sample due at the end") << QStringList{"--time", "1.0166666666666666", "--every", "1"}
+                                                << QList<double>{step, 61 * step};
+    QTest::newRow("one step") << QStringList{"--time", "0.01"} << QList<double>{step};
+}
+
+void TestBatchCommand::samplesAtTheirTimes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<double>, times);
+    QCOMPARE(run(QStringList{"--quiet", "--electrons", "10", "--output", "s.csv"} + options), 0);
+    QList<QByteArray> lines = contentsOf("s.csv").split('\n');
+    lines.removeFirst();
+    lines.removeAll(QByteArray());
+    QCOMPARE(lines.size(), times.size());
+    for (int k = 0; k < times.size(); ++k)
+        QVERIFY2(std::fabs(lines[k].split(',')[0].toDouble() - times[k]) < 1e-12, lines[k].constData());
+}
+
+// Two threads share the step's work: each of the process' threads that does more than wait
+// gets a good part of the processor's time.
+void TestBatchCommand::threadsShareTheWork()
+{
+    QProcess process;
+    process.setWorkingDirectory(folder->path());
+    process.start(LORENTZ_GAS_BATCH, {"--quiet", "--electrons", "100000", "--time", "1000", "--threads", "2",
+                                      "--output", "s.csv"});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(3000);
+    QList<double> busy;  // seconds of processor time of each thread
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(process.processId());
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + '/' + task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        busy.append((fields.value(12).toDouble() + fields.value(13).toDouble()) / double(sysconf(_SC_CLK_TCK)));
+    }
+    QVERIFY(signalRunning(process, SIGTERM));
+    QVERIFY(process.waitForFinished());
+    std::sort(busy.begin(), busy.end(), std::greater<double>());
+    QVERIFY2(busy.size() >= 2 && busy[1] > 0.25 * busy[0], qPrintable(QString::number(busy.value(0)) + " "
+                                                                        + QString::number(busy.value(1))));
 }
 
 void TestBatchCommand::plotPicture_data()

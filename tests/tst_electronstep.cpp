@@ -270,6 +270,8 @@ private slots:
     void rootsLeaveErrnoAlone();
     void matchesTheDirectStepOnTheSides_data();
     void matchesTheDirectStepOnTheSides();
+    void longFlightsMatchTheDirectStep_data();
+    void longFlightsMatchTheDirectStep();
 
     void screenClearsOnlyWhatTheSearchFindsEmpty_data();
     void screenClearsOnlyWhatTheSearchFindsEmpty();
@@ -780,6 +782,75 @@ void TestElectronStep::matchesTheDirectStepOnTheSides()
     mend(expected.x, expected.vx, world.width);
     mend(expected.y, expected.vy, world.height);
     QCOMPARE(exact(moved(step, electron)), exact(expected));
+}
+
+// Flights across tens to a thousand cells in one step, which the step follows cell by cell,
+// on grids up to the largest and with the discs' margins down to the narrowest the batch
+// command accepts: every electron that stays in the box ends the step with the direct step's
+// bits; where each search spans a million cells, the first event of each is compared.
+void TestElectronStep::longFlightsMatchTheDirectStep_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<double>("dt");
+    QTest::addColumn<double>("slowest");
+    QTest::addColumn<double>("fastest");
+    QTest::addColumn<int>("electrons");
+    QTest::addColumn<bool>("wholeStep");
+    QTest::newRow("100 x 100, smallest spacing") << 100 << 34.5 << 3.0 << Tick << 3e3 << 3e5 << 300 << true;
+    QTest::newRow("50 x 50, margins just apart") << 50 << 30.200000000000003 << 3.0 << Tick << 1e4 << 1e5 << 300 << true;
+    QTest::newRow("50 x 50, fastest surface") << 50 << 31.0 << 1200.0 << Tick << 1e4 << 1e5 << 300 << true;
+    QTest::newRow("40 x 40, long step") << 40 << 94.5 << 3.0 << 0.2 << 2e3 << 2e4 << 300 << true;
+    QTest::newRow("1000 x 1000, the fastest record") << 1000 << 30.2000001 << 3.0 << 1.0 / 33113.0 << 1e9 << 1e9 << 24
+                                                    << false;
+}
+
+void TestElectronStep::longFlightsMatchTheDirectStep()
+{
+    QFETCH(int, side);
+    QFETCH(double, spacing);
+    QFETCH(double, frequency);
+    QFETCH(double, dt);
+    QFETCH(double, slowest);
+    QFETCH(double, fastest);
+    QFETCH(int, electrons);
+    QFETCH(bool, wholeStep);
+    World world(side, side, spacing, 10.0, 5.0, frequency);
+    for (size_t k = 0; k < world.ions.size(); ++k)
+        world.ions[k].phase = 2.0 * Pi * double((k * 7919) % world.ions.size()) / double(world.ions.size());
+    const double t0 = 1.7;
+    ElectronStep &step = world.prepare(t0, dt);
+    const DirectStep direct{world, t0, dt};
+    std::mt19937_64 random(27182818);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int compared = 0;
+    for (int n = 0; n < electrons; ++n) {
+        const double speed = slowest * std::pow(fastest / slowest, unit(random));
+        // Every eighth along a diagonal or an axis, where the strips meet at corners.
+        const double angle = n % 8 == 0 ? Pi / 4.0 * double(n / 8 % 8) : 2.0 * Pi * unit(random);
+        const Electron electron{unit(random) * world.width, unit(random) * world.height, speed * std::cos(angle),
+                                speed * std::sin(angle)};
+        const QByteArray where = QByteArray::number(n) + ": " + exact(electron);
+        if (!wholeStep) {
+            const Collision expected = direct.search(electron, t0, dt);
+            const Collision actual = step.findEvent(electron);
+            QVERIFY2(!expected.none, where.constData());
+            QCOMPARE(actual.none, expected.none);
+            QVERIFY2(actual.time == expected.time && actual.x == expected.x && actual.y == expected.y
+                         && actual.nx == expected.nx && actual.ny == expected.ny && actual.ux == expected.ux
+                         && actual.uy == expected.uy,
+                     where.constData());
+            ++compared;
+            continue;
+        }
+        Electron expected = direct.advance(electron);
+        if (!(expected.x >= 0.0 && expected.x <= world.width && expected.y >= 0.0 && expected.y <= world.height))
+            continue;
+        QVERIFY2(sameBits(moved(step, electron), expected), where.constData());
+        ++compared;
+    }
+    QVERIFY2(compared > electrons * 3 / 4, qPrintable(QString::number(compared)));
 }
 
 // Grids, spacings and steps where the screen has walls, one cell and many cells to rule on.

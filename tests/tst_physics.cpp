@@ -4,6 +4,7 @@
 #include <map>
 
 #include "BatchRun.h"
+#include "CostEstimate.h"
 #include "ElectronStep.h"
 #include "HeatingEstimate.h"
 #include "PageSettings.h"
@@ -165,6 +166,10 @@ class TestPhysics : public QObject
     Q_OBJECT
 
 private slots:
+    void documentedFreePaths_data();
+    void documentedFreePaths();
+    void costEstimateAgainstRuns_data();
+    void costEstimateAgainstRuns();
     void estimateAgainstMeasurement_data();
     void estimateAgainstMeasurement();
     void fixedDiscsKeepEverySpeed_data();
@@ -176,6 +181,96 @@ private slots:
     void lastSampleAtTheEnd_data();
     void lastSampleAtTheEnd();
 };
+
+// The free paths that Theory.pdf and the README print for the slider's spacings: the
+// phase-averaged area of a disc is pi (R0^2 + A^2 / 2), its perimeter 2 pi R0. Measurement
+// alone cannot tell A^2 / 2 from A^2 here (4 % at 34.5, less than the step's own bias).
+void TestPhysics::documentedFreePaths_data()
+{
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<double>("documented");
+    QTest::newRow("34.5") << 34.5 << 41.8;
+    QTest::newRow("49.5") << 49.5 << 104.8;
+    QTest::newRow("64.5") << 64.5 << 190.3;
+    QTest::newRow("79.5") << 79.5 << 298.3;
+    QTest::newRow("94.5") << 94.5 << 428.8;
+}
+
+void TestPhysics::documentedFreePaths()
+{
+    QFETCH(double, spacing);
+    QFETCH(double, documented);
+    SimulationParams params = PageSettings::startUpRecord();
+    params.ionDistance = spacing;
+    const double freePath = HeatingEstimate(params, KickRule::Amplitude).freePath();
+    QVERIFY2(std::fabs(freePath - documented) < 0.05, qPrintable(QString::number(freePath)));
+}
+
+// The estimate that refuses a run beyond a day, against runs on this machine: the events
+// within a factor of 4, the time within a factor of 5. (Walls moving at 6000, a pulsation of
+// 20 rad a step, heat a seeded gas of 500 electrons ten times slower over 2 units than the
+// theory's law, which the unseeded gas then meets at 4 units: an estimate on the safe side.)
+void TestPhysics::costEstimateAgainstRuns_data()
+{
+    QTest::addColumn<QStringList>("record");
+    QTest::addColumn<double>("time");
+    QTest::newRow("start-up record") << QStringList{"electrons", "5000"} << 20.0;
+    QTest::newRow("smallest spacing, largest grid")
+        << QStringList{"grid", "24x20", "spacing", "34.5", "electrons", "5000"} << 10.0;
+    QTest::newRow("walls moving at 500") << QStringList{"grid", "6x5", "spacing", "34.5", "frequency", "100", "kick",
+                                                        "wall", "electrons", "500"}
+                                         << 5.0;
+    QTest::newRow("walls moving at 50") << QStringList{"grid", "6x5", "spacing", "34.5", "frequency", "10", "kick",
+                                                       "wall", "electrons", "500"}
+                                        << 20.0;
+    QTest::newRow("1000 x 1000 crossed in a step")
+        << QStringList{"grid", "1000x1000", "spacing", "30.2000001", "speed", "1e9", "steps", "33113", "electrons", "10"}
+        << 0.0003;
+}
+
+void TestPhysics::costEstimateAgainstRuns()
+{
+    QFETCH(QStringList, record);
+    QFETCH(double, time);
+    BatchOptions options = optionsOf(Record{});
+    options.params.electronCount = 200;
+    options.time = time;
+    options.threads = 1;
+    for (int k = 0; k + 1 < record.size(); k += 2) {
+        const QString &name = record[k];
+        const QString &value = record[k + 1];
+        if (name == "grid") {
+            options.params.ionColumns = value.section('x', 0, 0).toInt();
+            options.params.ionRows = value.section('x', 1, 1).toInt();
+        } else if (name == "spacing") {
+            options.params.ionDistance = value.toDouble();
+        } else if (name == "frequency") {
+            options.params.ionFrequency = value.toDouble();
+        } else if (name == "speed") {
+            options.params.electronSpeed = value.toDouble();
+        } else if (name == "steps") {
+            options.stepsPerUnit = value.toInt();
+        } else if (name == "electrons") {
+            options.params.electronCount = value.toUInt();
+        } else if (name == "kick") {
+            options.kick = KickRule::ElasticWall;
+        }
+    }
+    CostEstimate estimate(options);
+    estimate.measure();
+    BatchRun run(options);
+    QElapsedTimer clock;
+    clock.start();
+    run.run([](const SpeedSample &) {});
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    const Simulation &gas = run.simulation();
+    const double events = double(gas.centreCollisions() + gas.wallReflections());
+    const QString figures = QStringLiteral("events %1 estimated %2, %3 s estimated %4 s")
+                                .arg(events).arg(estimate.events()).arg(seconds).arg(estimate.seconds());
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(estimate.events() > events / 4.0 && estimate.events() < events * 4.0, qPrintable(figures));
+    QVERIFY2(estimate.seconds() > seconds / 5.0 && estimate.seconds() < seconds * 5.0, qPrintable(figures));
+}
 
 void TestPhysics::estimateAgainstMeasurement_data()
 {

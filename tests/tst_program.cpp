@@ -13,6 +13,7 @@ class TestProgram : public QObject
 private slots:
     void closingTheWindowEndsWithZero();
     void windowCarriesIcon();
+    void dialogsInRussian();
     void withoutDisplay_data();
     void withoutDisplay();
     void answersWithoutDisplay_data();
@@ -66,6 +67,24 @@ void TestProgram::windowCarriesIcon()
     QVERIFY(program.waitForFinished(10000));
     QVERIFY2(!icon.isEmpty(), "no _NET_WM_ICON on the window");
     QCOMPARE(icon.width(), icon.height());
+}
+
+// Qt's own dialogs (files, colours, messages) speak Russian where the program has installed
+// Qt's Russian translations: the translator maps their file into the running program.
+void TestProgram::dialogsInRussian()
+{
+    Display11 display;
+    QVERIFY(display.isOpen());
+    QTemporaryDir workingDir;
+    QProcess program;
+    const Window window = startProgram(program, display, workingDir);
+    QVERIFY(window != 0);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    display.askToClose(window);
+    QVERIFY(program.waitForFinished(10000));
+    QVERIFY2(mapped.contains("/qtbase_ru.qm"), "Qt's Russian translations are not loaded");
 }
 
 void TestProgram::withoutDisplay_data()

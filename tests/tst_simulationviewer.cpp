@@ -164,6 +164,7 @@ private slots:
     void repaintRequested_data();
     void repaintRequested();
     void followedElectronAndTrail();
+    void changeOfPaceCountsTicksAnew();
     void clickPicksElectron();
     void electronsAtLeastThreePixels_data();
     void electronsAtLeastThreePixels();
@@ -888,6 +889,26 @@ void TestSimulationViewer::repaintRequested()
 // One electron among four small centres, followed: it is drawn opaque in its colour, and
 // its trail holds its place after every step, the last TrailTime of them, fading from the
 // oldest point to the newest.
+// Three ticks waited at x1/4, then x1/2: the new pace waits its own two ticks for the next
+// step, not one.
+void TestSimulationViewer::changeOfPaceCountsTicksAnew()
+{
+    Simulation simulation(SimulationParams{200.0, 2, 2, 3.0, 1.0, 3.0, 1, 100.0, 1}, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    QSignalSpy stepped(&viewer, &SimulationViewer::stepped);
+    viewer.setPace(Pace{1, 4});
+    for (int tick = 0; tick < 3; ++tick)
+        viewer.step();
+    QCOMPARE(stepped.count(), 0);
+    viewer.setPace(Pace{1, 2});
+    viewer.step();
+    QCOMPARE(stepped.count(), 0);
+    viewer.step();
+    QCOMPARE(stepped.count(), 1);
+    QCOMPARE(simulation.time(), 1.0 / 60.0);
+}
+
 void TestSimulationViewer::followedElectronAndTrail()
 {
     const QColor orange(255, 160, 0);

@@ -101,7 +101,7 @@ const std::vector<std::uint32_t> &BoxSplat::drawForWindow(
     for (const Disc &disc : discs) {
         if (disc.radius <= 0.0)
             continue;
-        forEachSpan(disc.x, disc.y, disc.radius, 0, m_height,
+        forEachSpan(disc.x, disc.y, shapeOf(disc.radius), 0, m_height,
                     [topRow, width, discColour](int row, int left, int right) {
                         std::uint32_t *pixel = topRow - row * width;
                         std::fill(pixel + left, pixel + right + 1, discColour);
@@ -119,6 +119,7 @@ void BoxSplat::paint(const std::vector<Electron> &electrons, double radius,
                           std::ptrdiff_t rowStep)
 {
     sortIntoBands(electrons, radius);
+    const DiscShape shape = shapeOf(radius);
     const int bands = int(m_bandStarts.size()) - 1;
     std::atomic<int> nextBand{0};
     const auto paintBands = [&](int part) {
@@ -128,7 +129,7 @@ void BoxSplat::paint(const std::vector<Electron> &electrons, double radius,
             const int past = std::min(m_height, first + bandRows);
             for (std::uint32_t k = m_bandStarts[band]; k < m_bandStarts[band + 1]; ++k) {
                 const Electron &electron = electrons[m_inBands[k]];
-                forEachSpan(electron.x, electron.y, radius, first, past,
+                forEachSpan(electron.x, electron.y, shape, first, past,
                             [this, changes, first](int row, int left, int right) {
                                 std::int16_t *change = changesOfRow(changes, row - first);
                                 ++change[left];
@@ -152,8 +153,9 @@ void BoxSplat::sortIntoBands(const std::vector<Electron> &electrons, double radi
     m_inBands.clear();
     if (bands == 0 || m_width == 0 || radius <= 0.0)
         return;
-    const auto forEachBand = [this, radius](const Electron &electron, auto use) {
-        const Rows rows = rowsOf(electron.y, radius, 0, m_height);
+    const double radiusY = radius * m_scaleY;
+    const auto forEachBand = [this, radiusY](const Electron &electron, auto use) {
+        const Rows rows = rowsOf(electron.y, radiusY, 0, m_height);
         if (rows.first < rows.past) {
             for (int band = rows.first / bandRows; band <= (rows.past - 1) / bandRows; ++band)
                 use(band);
@@ -206,31 +208,46 @@ void BoxSplat::sumChanges(const std::array<Pixel, 256> &colourOfCount, Pixel *bo
     }
 }
 
-std::int16_t *BoxSplat::changesOfRow(std::int16_t *changes, int bandRow) const
+inline std::int16_t *BoxSplat::changesOfRow(std::int16_t *changes, int bandRow) const
 {
     return changes + static_cast<std::size_t>(bandRow) * (m_width + 1);
 }
 
+BoxSplat::DiscShape BoxSplat::shapeOf(double radius) const
+{
+    DiscShape shape{radius * m_scaleY, {}, {}};
+    const double radiusX = radius * m_scaleX;
+    for (int k = 0; k < 5; ++k) {
+        GLfloat x0, y0, x1, y1;
+        UnitDisc::rimVertex(k, x0, y0);
+        UnitDisc::rimVertex(k + 1, x1, y1);
+        const double slope = (double(x1) - x0) / (double(y1) - y0);
+        shape.a[k] = radiusX * (x0 - y0 * slope);
+        shape.b[k] = radiusX * slope / shape.radiusY;
+    }
+    return shape;
+}
+
 // Pixel (i, j) has its centre at (i + 0.5, j + 0.5).
-BoxSplat::Rows BoxSplat::rowsOf(double y, double radius, int first, int past) const
+inline BoxSplat::Rows BoxSplat::rowsOf(double y, double radiusY, int first, int past) const
 {
     const double centreY = y * m_scaleY;
-    const double radiusY = radius * m_scaleY;
     return {std::max(first, ceilToInt(centreY - radiusY - 0.5)),
             std::min(past - 1, floorToInt(centreY + radiusY - 0.5)) + 1};
 }
 
 template <typename Span>
-void BoxSplat::forEachSpan(double x, double y, double radius, int first, int past,
-                                Span span) const
+void BoxSplat::forEachSpan(double x, double y, const DiscShape &shape, int first, int past,
+                           Span span) const
 {
     const double centreX = x * m_scaleX;
     const double centreY = y * m_scaleY;
-    const double radiusX = radius * m_scaleX;
-    const double perRadiusY = 1.0 / (radius * m_scaleY);
-    const Rows rows = rowsOf(y, radius, first, past);
+    const Rows rows = rowsOf(y, shape.radiusY, first, past);
     for (int row = rows.first; row < rows.past; ++row) {
-        const double halfWidth = UnitDisc::halfWidth((row + 0.5 - centreY) * perRadiusY) * radiusX;
+        const double height = std::abs(row + 0.5 - centreY);
+        double halfWidth = shape.a[0] + shape.b[0] * height;
+        for (int k = 1; k < 5; ++k)
+            halfWidth = std::min(halfWidth, shape.a[k] + shape.b[k] * height);
         if (halfWidth < 0.0)
             continue;
         const int left = std::max(0, ceilToInt(centreX - halfWidth - 0.5));

@@ -67,14 +67,24 @@ private:
                     std::ptrdiff_t rowStep, int first, int past, std::int16_t *changes) const;
     std::int16_t *changesOfRow(std::int16_t *changes, int bandRow) const;
     void allocateChanges();
+    // The 20-gon of one radius in pixels: its half width at a height h from the centre, in
+    // pixels too, is the least of the five lines a + b h of the rim's edges from angle 0 to
+    // pi / 2 (the inside is convex), without a search for the edge of each row.
+    struct DiscShape
+    {
+        double radiusY;  // pixels
+        double a[5];
+        double b[5];
+    };
+    DiscShape shapeOf(double radius) const;
     // The rows whose pixel centres lie within `radius` of y, model units, among first to
     // past - 1.
-    Rows rowsOf(double y, double radius, int first, int past) const;
+    Rows rowsOf(double y, double radiusY, int first, int past) const;
     // Calls span(row, left, right) for each of rows first to past - 1 with pixel centres
-    // inside the 20-gon of `radius` about (x, y), in model units: left to right inclusive,
+    // inside the 20-gon of the shape about (x, y), in model units: left to right inclusive,
     // clipped to the picture.
     template <typename Span>
-    void forEachSpan(double x, double y, double radius, int first, int past, Span span) const;
+    void forEachSpan(double x, double y, const DiscShape &shape, int first, int past, Span span) const;
 
     int m_width = 0;
     int m_height = 0;
