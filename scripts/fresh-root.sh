@@ -82,6 +82,8 @@ say "debootstrap: $(seconds_since "$start") s"
 git clone -q "$top" "$root$src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-ca-certificates.crt"
+# As Debian's installer names the machine, for the daemons that look up their own name.
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
 # Packages installed in the root start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
@@ -89,7 +91,8 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 trap unmount_all EXIT
 trap 'exit 1' INT TERM
 mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
+# The machine's /sys with its cgroup file systems, as a booted system has them (slurmd wants them).
+mount --rbind /sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs tmpfs "$root/dev/shm"

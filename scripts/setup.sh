@@ -65,7 +65,7 @@ else
     SUDO="sudo"
 fi
 echo "Installing the Debian packages that are missing, with what they depend on (on a minimal"
-echo "Debian 12 about 420 packages: half a minute from a near mirror, minutes from a far one):"
+echo "Debian 12 about 440 packages: a minute and a half from a near mirror, longer from a far one):"
 echo "$missing" | fold -s -w 96
 export DEBIAN_FRONTEND=noninteractive
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
