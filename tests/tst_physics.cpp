@@ -68,7 +68,7 @@ QByteArray rowText(const SampleRow &row)
 {
     return QByteArray::number(row.time, 'g', 17) + ',' + QByteArray::number(row.mean, 'g', 17) + ','
         + QByteArray::number(row.lowest, 'g', 17) + ',' + QByteArray::number(row.highest, 'g', 17) + ','
-        + QByteArray::number(row.rms, 'g', 17) + ',' + QByteArray::number(row.centreCollisions) + '\n';
+        + QByteArray::number(row.rms, 'g', 17) + ',' + QByteArray::number(qulonglong(row.centreCollisions)) + '\n';
 }
 
 Measured measure(const Record &record)
