@@ -41,8 +41,10 @@ make_root() {
 }
 
 # A login on the new machine: nothing of this environment but a path, a home and a locale.
+# npm (Node.js) in the root trusts the certificate authorities this machine trusts, as its
+# network does (a proxy of its own may sign the registry's certificates).
 login() {
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh -c "cd $src && $1"
 }
 # Offline, the root has a network of its own, so that its X servers share neither the abstract
@@ -79,6 +81,9 @@ say "debootstrap: $(seconds_since "$start") s"
 
 git clone -q "$top" "$root$src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-ca-certificates.crt"
+# As Debian's installer names the machine, for the daemons that look up their own name.
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
 # Packages installed in the root start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
@@ -86,7 +91,8 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 trap unmount_all EXIT
 trap 'exit 1' INT TERM
 mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
+# The machine's /sys with its cgroup file systems, as a booted system has them (slurmd wants them).
+mount --rbind /sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs tmpfs "$root/dev/shm"

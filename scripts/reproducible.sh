@@ -14,7 +14,7 @@ for side in a second-with-a-longer-name; do
     cmake -S "$source" -B "$source/build-$side" -DCMAKE_BUILD_TYPE=Release -DLORENTZ_BENCHMARKS=OFF \
         -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
     cmake --build "$source/build-$side" -j"$(nproc)" \
-        --target lorentz-gas lorentz-gas-batch theory_document documentation >/dev/null
+        --target lorentz-gas lorentz-gas-batch theory_document documentation web_page >/dev/null
     (cd "$source/build-$side" && cpack -G DEB >/dev/null)
     package=$(cd "$source/build-$side" && ls lorentz-gas_*.deb)
     mv "$source/build-$side/$package" "$work/$side.deb"

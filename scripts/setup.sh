@@ -15,7 +15,12 @@ libqwt-qt5-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
 libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-liberation xdg-utils file
 desktop-file-utils libxtst-dev poppler-utils help2man lintian
 libqt5svg5-dev qttranslations5-l10n libmpfr-dev emscripten nodejs
-parallel slurmctld slurmd slurm-client munge iproute2 man-db"
+parallel slurmctld slurmd slurm-client munge iproute2 man-db
+chromium python3"
+
+# The page for a browser: npm installs its packages from the lock file. A Node.js from
+# elsewhere (NodeSource's) brings its own npm, which Debian's package would conflict with.
+command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 
 # The program opens its theory document with the desktop's PDF viewer: a light one where
 # the machine has none. qpdfview's menu entry asks for its single instance over the session
@@ -38,7 +43,21 @@ for p in $PACKAGES; do
         *) missing="$missing $p" ;;
     esac
 done
-[ -z "$missing" ] && exit 0
+
+# The page for a browser takes uPlot and playwright-core from the npm registry, by its lock
+# file, into web/node_modules: here, while the machine is online, so that builds need no
+# network. As the user who runs this, not root.
+install_npm_packages() {
+    web="$(dirname "$0")/../web"
+    [ "$web/node_modules/.package-lock.json" -nt "$web/package-lock.json" ] && return 0
+    echo "Installing the page's npm packages (web/node_modules) from web/package-lock.json"
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
+if [ -z "$missing" ]; then
+    install_npm_packages
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
@@ -46,9 +65,10 @@ else
     SUDO="sudo"
 fi
 echo "Installing the Debian packages that are missing, with what they depend on (on a minimal"
-echo "Debian 12 about 420 packages: half a minute from a near mirror, minutes from a far one):"
+echo "Debian 12 about 440 packages: a minute and a half from a near mirror, longer from a far one):"
 echo "$missing" | fold -s -w 96
 export DEBIAN_FRONTEND=noninteractive
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+install_npm_packages

@@ -59,7 +59,7 @@ QByteArray SampleCsv::sampleLine(const SampleRow &row)
         if (!line.isEmpty())
             line += ',';
         line += column.kind == SampleColumn::Kind::Real ? number(row.*column.real)
-                                                        : QByteArray::number(row.*column.count);
+                                                        : QByteArray::number(qulonglong(row.*column.count));
     }
     return line + '\n';
 }
@@ -76,7 +76,7 @@ QByteArray SampleCsv::histogramLine(const SpeedSample &sample)
 {
     QByteArray line = number(sample.row().time) + ',' + number(sample.binsLower()) + ','
         + number(sample.binsUpper());
-    for (quint32 count : sample.counts())
+    for (std::uint32_t count : sample.counts())
         line += ',' + QByteArray::number(count);
     return line + '\n';
 }

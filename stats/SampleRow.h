@@ -1,10 +1,9 @@
 #ifndef SAMPLEROW_H
 #define SAMPLEROW_H
 
-#include <QtGlobal>
-
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 // What one sample of the gas records, one row of the samples' CSV: speeds in length units
 // per unit of model time, the event counts since the model's last set-up.
@@ -15,8 +14,8 @@ struct SampleRow
     double lowest;             // lowest speed
     double highest;            // highest speed
     double rms;                // root mean square speed
-    quint64 centreCollisions;  // scatterings at centres
-    quint64 wallReflections;   // reflections at the box's walls
+    std::uint64_t centreCollisions;  // scatterings at centres
+    std::uint64_t wallReflections;   // reflections at the box's walls
 };
 
 // One column of the samples: its name in the CSV's header, its kind and where a row keeps it.
@@ -27,7 +26,7 @@ struct SampleColumn
     const char *name;
     Kind kind;
     double SampleRow::*real;    // a Real's, else null
-    quint64 SampleRow::*count;  // a Count's, else null
+    std::uint64_t SampleRow::*count;  // a Count's, else null
 };
 
 constexpr SampleColumn realColumn(const char *name, double SampleRow::*member)
@@ -35,7 +34,7 @@ constexpr SampleColumn realColumn(const char *name, double SampleRow::*member)
     return {name, SampleColumn::Kind::Real, member, nullptr};
 }
 
-constexpr SampleColumn countColumn(const char *name, quint64 SampleRow::*member)
+constexpr SampleColumn countColumn(const char *name, std::uint64_t SampleRow::*member)
 {
     return {name, SampleColumn::Kind::Count, nullptr, member};
 }

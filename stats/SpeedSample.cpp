@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Simulation.h"
+#include "LorentzGas.h"
 
-SpeedSample SpeedSample::of(const Simulation &simulation)
+SpeedSample SpeedSample::of(const LorentzGas &gas)
 {
-    return SpeedSample(simulation.time(), simulation.electrons(), simulation.centreCollisions(),
-                       simulation.wallReflections());
+    return SpeedSample(gas.time(), gas.electrons(), gas.centreCollisions(), gas.wallReflections());
 }
 
 SpeedSample::SpeedSample(double time, const std::vector<Electron> &electrons,
-                         quint64 centreCollisions, quint64 wallReflections)
+                         std::uint64_t centreCollisions, std::uint64_t wallReflections)
     : m_row{time, 0.0, 0.0, 0.0, 0.0, centreCollisions, wallReflections}
 {
     // The speeds of the last sample on this thread: their room is allocated once.

@@ -1,15 +1,15 @@
 #ifndef SPEEDSAMPLE_H
 #define SPEEDSAMPLE_H
 
-#include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "Electron.h"
 #include "SampleRow.h"
 
-class Simulation;
+class LorentzGas;
 
 // One look at the electrons' speeds: the lowest, highest, mean and root mean square speed,
 // the model's event counts, and the speeds counted in 30 equal bins over
@@ -18,12 +18,12 @@ class SpeedSample
 {
 public:
     static constexpr int BinCount = 30;
-    using Counts = std::array<quint32, BinCount>;
+    using Counts = std::array<std::uint32_t, BinCount>;
 
     // Samples the model as it stands; it needs at least one electron.
-    static SpeedSample of(const Simulation &simulation);
-    SpeedSample(double time, const std::vector<Electron> &electrons, quint64 centreCollisions,
-                quint64 wallReflections);
+    static SpeedSample of(const LorentzGas &gas);
+    SpeedSample(double time, const std::vector<Electron> &electrons, std::uint64_t centreCollisions,
+                std::uint64_t wallReflections);
 
     // Whether a sample is due at model time `time` when the last one was taken at
     // `lastTime`: once `interval` has passed, within half of the model's step.

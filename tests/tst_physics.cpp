@@ -68,7 +68,7 @@ QByteArray rowText(const SampleRow &row)
 {
     return QByteArray::number(row.time, 'g', 17) + ',' + QByteArray::number(row.mean, 'g', 17) + ','
         + QByteArray::number(row.lowest, 'g', 17) + ',' + QByteArray::number(row.highest, 'g', 17) + ','
-        + QByteArray::number(row.rms, 'g', 17) + ',' + QByteArray::number(row.centreCollisions) + '\n';
+        + QByteArray::number(row.rms, 'g', 17) + ',' + QByteArray::number(qulonglong(row.centreCollisions)) + '\n';
 }
 
 Measured measure(const Record &record)
@@ -294,8 +294,8 @@ void TestPhysics::estimateAgainstMeasurement_data()
         << fixed << FreePath << santaloFreePath(34.5, 10.0) << -0.007 << 0.017;
 
     // Fixed discs late in a run, from the 2000th collision of an electron to the 4000th: the
-    // 0.1 margin's excess has levelled at +1.8 % (seed scatter 0.25 % on 1000 electrons); with
-    // a margin of 0.001 it is gone (scatter 0.1 %).
+    // 0.1 margin's excess has levelled at +1.77 % (seed scatter 0.26 % on 1000 electrons);
+    // with a margin of 0.001 it is gone (0.00 +- 0.09 %).
     Record late = fixed;
     late.spacing = 34.5;
     late.electrons = 1000;
@@ -311,8 +311,8 @@ void TestPhysics::estimateAgainstMeasurement_data()
 
     // The spread: the sample at t = 25 itself, where the early law and the whole one agree,
     // and at t = 1000, where only the variance's late term mu t^2 / 2 keeps the whole law
-    // (94.5) near the measurement, the early one reading 66.2. Scatter over seeds of 2000
-    // electrons: SPREAD25 at 25, SPREAD1000 at 1000.
+    // (94.5) near the measurement, the early one reading 66.2. Over seeds of 2000 electrons
+    // sigma is 10.43 +- 0.17 at 25 and 96.4 +- 2.4 at 1000.
     Record spread;
     spread.electrons = 2000;
     spread.time = 25.0;
@@ -323,7 +323,7 @@ void TestPhysics::estimateAgainstMeasurement_data()
     spread.time = 1000.0;
     spread.every = 1000.0;
     QTest::newRow("spread at t = 1000, the late term")
-        << spread << Spread << std::sqrt(startUp.varianceAt(1000.0)) << -0.04 << 0.12;
+        << spread << Spread << std::sqrt(startUp.varianceAt(1000.0)) << -0.06 << 0.10;
 
     // The growth laws hold to 3 % at these spacings (on 10^5 electrons: -2.8 % at 64.5, 0 %
     // at 94.5); the scatter of 10^4 electrons over 100 units is 1.7 %.

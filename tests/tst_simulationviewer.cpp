@@ -1088,11 +1088,11 @@ void TestSimulationViewer::followedElectronStandsOut()
     viewer.setFollowedElectron(0);
     const QImage frame = viewer.render();
     const Electron &e = simulation.electrons()[0];
-    // 1 pixel a unit, electrons 3 across: the core 4.5 pixels, each ring 1.5.
-    COMPARE_PIXEL(frame, e.x + 3.5, e.y, orange);
-    COMPARE_PIXEL(frame, e.x + 5.2, e.y, QColor(Qt::black));
-    COMPARE_PIXEL(frame, e.x + 6.8, e.y, QColor(Qt::white));
-    COMPARE_PIXEL(frame, e.x + 9.0, e.y, QColor(Qt::black));
+    // 1 pixel a unit, electrons 6 across: the core 5 pixels, each ring 1.5.
+    COMPARE_PIXEL(frame, e.x + 4.0, e.y, orange);
+    COMPARE_PIXEL(frame, e.x + 5.7, e.y, QColor(Qt::black));
+    COMPARE_PIXEL(frame, e.x + 7.2, e.y, QColor(Qt::white));
+    COMPARE_PIXEL(frame, e.x + 9.5, e.y, QColor(Qt::black));
     // A step draws its trail from the pick on.
     QCOMPARE(viewer.trail().size(), size_t(1));
     viewer.stepOnce();

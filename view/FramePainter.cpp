@@ -143,7 +143,7 @@ void FramePainter::drawTrail(const Followed &followed) const
     glLineWidth(1.0f);
 }
 
-// Above the centres, opaque and larger than the others, at least 8 pixels across, in a
+// Above the centres, opaque and larger than the others, at least 10 pixels across, in a
 // black ring inside a white one, so that it shows on the black box, on white electrons and
 // on the blue centres alike; textured quads, as the centres may be drawn.
 void FramePainter::drawFollowedElectron(const Simulation &simulation, const Followed &followed,
@@ -155,7 +155,7 @@ void FramePainter::drawFollowedElectron(const Simulation &simulation, const Foll
     const double pixels = pixelsPerUnit();
     if (pixels <= 0.0)
         return;
-    const double core = std::max(1.5 * electronRadius * pixels, 4.0);
+    const double core = std::max(1.5 * electronRadius * pixels, 5.0);
     const struct
     {
         double radius;  // pixels

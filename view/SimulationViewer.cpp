@@ -20,6 +20,7 @@ const int stepIntervalMs = 16;
 // A click picks an electron this many pixels from it or nearer.
 const double pickReachPixels = 6.0;
 const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
+
 } // namespace
 
 SimulationViewer::SimulationViewer(QWidget *parent)

@@ -37,15 +37,12 @@ public:
     void setSimulation(Simulation *simulation);
     Simulation *simulation() const { return m_simulation; }
 
-    // Drawing: the ways in use, chosen from what the context offers and the load of a
-    // frame when the context is set up and whenever the viewport, the model or following
-    // changes. A way asked for (comparisons, benchmarks) holds for later contexts too,
-    // with the same fall-backs.
-    const DrawingChoice &drawing() const { return m_drawing; }
+    // Drawing: the electrons' way in use, chosen by chooseDrawing() from what the context
+    // offers and the load of a frame when the context is set up and whenever the viewport,
+    // the model or following changes. A way asked for (comparisons, benchmarks) holds for
+    // later contexts too, with the same fall-backs.
     ElectronDrawing electronDrawing() const { return m_drawing.electrons; }
     void setElectronDrawing(ElectronDrawing drawing);
-    // What a frame has to draw now, as the choice takes it.
-    DrawingLoad drawingLoad() const;
     // The electrons' radius on screen, model units (see ElectronSize).
     double electronRadius() const { return m_electronRadius; }
 
@@ -113,6 +110,8 @@ private:
     void advanceSteps(int steps);
     void extendTrail();
     void chooseThreadCount();
+    // What a frame has to draw now, as the choice takes it.
+    DrawingLoad drawingLoad() const;
     void chooseDrawing();
     double pixelsPerUnit() const;
 

@@ -16,13 +16,18 @@ for daemon in slurmctld slurmd munged mungekey sbatch; do
     command -v "$daemon" >/dev/null || skip "no $daemon"
 done
 
+host=$(hostname -s)
+grep -q " /sys/fs/cgroup" /proc/self/mounts || skip "no cgroup file system, which slurmd needs"
+getent hosts "$host" >/dev/null || skip "this machine's name $host has no address (/etc/hosts)"
+
 work=$(mktemp -d)
 chmod 0755 "$work"  # munged refuses a socket in a folder that others cannot enter
 base=$work/slurm
-host=$(hostname -s)
 cpus=$(nproc)
 # Two free ports of their own, so that clusters of tests run side by side do not meet.
-busy=$(ss -Hltn | awk '{ n = split($4, a, ":"); print a[n] }')
+# The ports listened on, from the kernel's tables (state 0A), whatever tools the machine has.
+busy=$(awk 'FNR > 1 && $4 == "0A" { split($2, a, ":"); print a[2] }' /proc/net/tcp /proc/net/tcp6 2>/dev/null \
+    | while read -r hex; do echo $((16#$hex)); done)
 port=$((20000 + ($$ % 2000) * 2))
 while grep -qx "$port\|$((port + 1))" <<<"$busy"; do port=$((port + 2)); done
 

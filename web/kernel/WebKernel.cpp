@@ -1,0 +1,272 @@
+#include "WebKernel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "ElectronSearch.h"
+#include "HeatingEstimate.h"
+#include "PageSettings.h"
+
+namespace {
+
+constexpr double SampleInterval = 1.0;
+const int TrailSteps = int(std::lround(WebKernel::TrailTime / LorentzGas::Tick));
+
+// As the batch command writes its numbers: 17 significant digits, a decimal point.
+void appendNumber(std::string &line, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    line += text;
+}
+
+void appendCount(std::string &line, std::uint64_t value)
+{
+    line += std::to_string(value);
+}
+
+// A line of the samples' columns, as the batch command writes them.
+std::string sampleLine(const SampleRow &row)
+{
+    std::string line;
+    for (const SampleColumn &column : sampleColumns) {
+        if (!line.empty())
+            line += ',';
+        if (column.kind == SampleColumn::Kind::Real)
+            appendNumber(line, row.*column.real);
+        else
+            appendCount(line, row.*column.count);
+    }
+    return line + '\n';
+}
+
+std::string samplesHeader()
+{
+    std::string header;
+    for (const SampleColumn &column : sampleColumns)
+        header += (header.empty() ? "" : ",") + std::string(column.name);
+    return header + '\n';
+}
+
+}
+
+WebKernel::WebKernel()
+    : m_gas(PageSettings::firstRecord())
+{
+}
+
+std::string WebKernel::choicesJson() const
+{
+    std::string json = "{\"electronCounts\":[";
+    const auto &counts = PageSettings::electronCounts();
+    for (size_t i = 0; i < counts.size(); ++i)
+        json += (i ? "," : "") + std::to_string(counts[i]);
+    json += "],\"grids\":[";
+    const auto &grids = PageSettings::grids();
+    for (size_t i = 0; i < grids.size(); ++i) {
+        json += (i ? "," : "");
+        json += "{\"columns\":" + std::to_string(grids[i].columns) + ",\"rows\":" + std::to_string(grids[i].rows)
+            + ",\"text\":\"" + grids[i].text() + "\"}";
+    }
+    json += "],\"spacings\":[";
+    const SimulationParams params = m_gas.params();
+    for (int v = 0; v <= PageSettings::SpacingSteps; ++v) {
+        if (v)
+            json += ",";
+        appendNumber(json, PageSettings::spacingAt(v, params));
+    }
+    json += "],\"start\":{\"electrons\":" + std::to_string(PageSettings::StartElectronCount)
+        + ",\"grid\":" + std::to_string(PageSettings::StartGrid)
+        + ",\"spacing\":" + std::to_string(PageSettings::StartSpacing) + "}}";
+    return json;
+}
+
+bool WebKernel::chooseElectrons(int index)
+{
+    if (index < 0 || index >= int(PageSettings::electronCounts().size()))
+        return false;
+    SimulationParams params = m_gas.params();
+    params.electronCount = PageSettings::electronCountAt(index);
+    rebuild(params);
+    return true;
+}
+
+bool WebKernel::chooseGrid(int index)
+{
+    if (index < 0 || index >= int(PageSettings::grids().size()))
+        return false;
+    SimulationParams params = m_gas.params();
+    const PageSettings::Grid grid = PageSettings::gridAt(index);
+    params.ionColumns = grid.columns;
+    params.ionRows = grid.rows;
+    rebuild(params);
+    return true;
+}
+
+bool WebKernel::chooseSpacing(int value)
+{
+    if (value < 0 || value > PageSettings::SpacingSteps)
+        return false;
+    SimulationParams params = m_gas.params();
+    params.ionDistance = PageSettings::spacingAt(value, params);
+    rebuild(params);
+    return true;
+}
+
+// As the desktop's rebuild: the gas from time 0, the statistics cleared, following ended.
+void WebKernel::rebuild(const SimulationParams &params)
+{
+    m_gas.setParams(params);
+    m_lastSampleTime = -2.0;
+    m_sampleLines.clear();
+    m_latest.reset();
+    m_newSamples.clear();
+    m_followed = -1;
+    m_trail.clear();
+}
+
+void WebKernel::advance(int steps)
+{
+    while (steps > 0) {
+        int now = 1;
+        if (m_followed < 0) {
+            now = SpeedSample::stepsUntilDue(m_gas.time(), m_lastSampleTime, SampleInterval,
+                                             LorentzGas::Tick, steps);
+            now = std::clamp(now, 1, steps);
+        }
+        m_gas.advance(LorentzGas::Tick, now);
+        steps -= now;
+        sampleIfDue();
+        if (m_followed >= 0)
+            extendTrail();
+    }
+}
+
+void WebKernel::finishRun()
+{
+    if (m_lastSampleTime != m_gas.time() && !m_gas.electrons().empty())
+        takeSample();
+}
+
+void WebKernel::sampleIfDue()
+{
+    if (!SpeedSample::isDue(m_gas.time(), m_lastSampleTime, SampleInterval, LorentzGas::Tick))
+        return;
+    if (m_gas.electrons().empty())
+        return;
+    takeSample();
+}
+
+void WebKernel::takeSample()
+{
+    const SpeedSample sample = SpeedSample::of(m_gas);
+    const SampleRow &row = sample.row();
+    m_sampleLines += sampleLine(row);
+    m_latest = sample;
+    m_lastSampleTime = m_gas.time();
+
+    const HeatingEstimate estimate(m_gas.params(), m_gas.kickRule());
+    const double followedSpeed = m_followed >= 0
+        ? ElectronSearch::speedOf(m_gas.electrons()[size_t(m_followed)])
+        : std::numeric_limits<double>::quiet_NaN();
+    m_newSamples.insert(m_newSamples.end(), {row.time, row.mean, row.lowest, row.highest, row.rms, followedSpeed,
+                                             estimate.meanSpeedAt(row.time), estimate.rmsSpeedAt(row.time)});
+}
+
+const std::vector<float> &WebKernel::positions()
+{
+    const std::vector<Electron> &electrons = m_gas.electrons();
+    m_positions.resize(2 * electrons.size());
+    float *out = m_positions.data();
+    for (const Electron &electron : electrons) {
+        *out++ = float(electron.x);
+        *out++ = float(electron.y);
+    }
+    return m_positions;
+}
+
+const std::vector<float> &WebKernel::ionPositions()
+{
+    m_ionPositions.clear();
+    for (const Ion &ion : m_gas.ions()) {
+        m_ionPositions.push_back(float(ion.x));
+        m_ionPositions.push_back(float(ion.y));
+    }
+    return m_ionPositions;
+}
+
+const std::vector<float> &WebKernel::radii()
+{
+    m_radii.clear();
+    for (const Ion &ion : m_gas.ions())
+        m_radii.push_back(float(m_gas.radiusAt(ion, m_gas.time())));
+    return m_radii;
+}
+
+void WebKernel::follow(int index)
+{
+    if (index < 0 || size_t(index) >= m_gas.electrons().size())
+        index = -1;
+    if (index == m_followed)
+        return;
+    m_followed = index;
+    m_trail.clear();
+    if (m_followed >= 0)
+        extendTrail();
+}
+
+void WebKernel::followAt(double x, double y, double reach)
+{
+    follow(ElectronSearch::nearest(m_gas.electrons(), x, y, reach));
+}
+
+void WebKernel::followFastest()
+{
+    follow(ElectronSearch::fastest(m_gas.electrons()));
+}
+
+void WebKernel::extendTrail()
+{
+    const Electron &electron = m_gas.electrons()[size_t(m_followed)];
+    m_trail.emplace_back(float(electron.x), float(electron.y));
+    while (m_trail.size() > size_t(TrailSteps) + 1)
+        m_trail.pop_front();
+}
+
+const std::vector<float> &WebKernel::trail()
+{
+    m_trailPoints.clear();
+    for (const auto &[x, y] : m_trail) {
+        m_trailPoints.push_back(x);
+        m_trailPoints.push_back(y);
+    }
+    return m_trailPoints;
+}
+
+std::string WebKernel::samplesCsv() const
+{
+    if (m_sampleLines.empty())
+        return std::string();
+    return samplesHeader() + m_sampleLines;
+}
+
+std::string WebKernel::histogramCsv() const
+{
+    if (!m_latest)
+        return std::string();
+    std::string text = "time,lower,upper";
+    for (int i = 0; i < SpeedSample::BinCount; ++i)
+        text += ",count_" + std::to_string(i);
+    text += '\n';
+    appendNumber(text, m_latest->row().time);
+    text += ',';
+    appendNumber(text, m_latest->binsLower());
+    text += ',';
+    appendNumber(text, m_latest->binsUpper());
+    for (auto count : m_latest->counts())
+        text += ',' + std::to_string(count);
+    return text + '\n';
+}
