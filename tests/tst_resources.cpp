@@ -21,6 +21,7 @@ private slots:
     void theoryDocument();
     void theoryFormulasStayOnOneLine();
     void theoryTablesStayOnOnePage();
+    void theoryCaptionsStayWithTheirTables();
     void theoryFontsNamedAndEmbedded();
     void rendererRefusesAMissingGlyph_data();
     void rendererRefusesAMissingGlyph();
@@ -218,6 +219,26 @@ void TestResources::theoryTablesStayOnOnePage()
         QVERIFY2(lastAt >= 0, qPrintable(lastCell));
         QVERIFY2(!text.mid(headerAt, lastAt - headerAt).contains('\f'),
                  qPrintable(QString("table \"%1\" is cut by a page break").arg(header)));
+    }
+}
+
+// A table's caption, the note just before it, is printed on the page of the table's header.
+void TestResources::theoryCaptionsStayWithTheirTables()
+{
+    const QStringList numbers = matches(theorySource(), "<p class=\"note\">Таблица (\\d+)\\.");
+    QVERIFY(numbers.size() >= 10);
+    const QString text = theoryText();
+    for (const QString &number : numbers) {
+        const int captionAt = text.indexOf(QStringLiteral("Таблица %1.").arg(number));
+        QVERIFY2(captionAt >= 0, qPrintable(number));
+        // The caption's table is the next one in the source; its first header cell follows
+        // the caption in the text.
+        const QString afterCaption = theorySource().section(QStringLiteral("Таблица %1.").arg(number), 1);
+        const QString header = plainText(matches(afterCaption, "<th[^>]*>(.*?)</th>").first());
+        const int headerAt = text.indexOf(header, captionAt);
+        QVERIFY2(headerAt > captionAt, qPrintable(header));
+        QVERIFY2(!text.mid(captionAt, headerAt - captionAt).contains('\f'),
+                 qPrintable(QString("table %1 is on another page than its caption").arg(number)));
     }
 }
 
