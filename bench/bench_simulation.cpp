@@ -82,6 +82,32 @@ void advanceStepLate(benchmark::State &state)
                                                             | benchmark::Counter::kInvert);
 }
 
+// The ticks counted by callgrind late in a run, apart from those that lead up to them.
+[[gnu::noinline]] void countedTicks(Simulation &simulation, int64_t ticks)
+{
+    for (int64_t tick = 0; tick < ticks; ++tick)
+        simulation.advance(Tick);
+}
+
+// Ticks 6000 to 6600 once, for counting the step's instructions late in a run: under
+// valgrind --tool=callgrind --toggle-collect='*countedTicks*' the count over 600 x 10 000 is
+// one electron's step there; args as advanceStep's.
+void advanceLateTicks(benchmark::State &state)
+{
+    constexpr int64_t FirstTick = 6000;
+    const SimulationParams params = pageParams(int(state.range(0)), int(state.range(1)), double(state.range(2)) / 10.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Simulation simulation(params, nullptr);
+        simulation.setVectorScreen(state.range(3) != 0);
+        for (int64_t tick = 0; tick < FirstTick; ++tick)
+            simulation.advance(Tick);
+        state.ResumeTiming();
+        countedTicks(simulation, TicksPerRun);
+        benchmark::DoNotOptimize(simulation.electrons().data());
+    }
+}
+
 // The largest grid at the narrowest margins with electrons that cross it in a step: the batch
 // record --grid 1000x1000 --spacing 30.2000001 --speed 1e9 --steps-per-unit 33113
 // --electrons 10, about a thousand events an electron a step. One step a call.
@@ -171,6 +197,11 @@ BENCHMARK(advanceFirstTicks)->Apply(pageGrids)->Iterations(1)->Unit(benchmark::k
 BENCHMARK(advanceStepLate)
     ->Apply(screenWays)
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(advanceLateTicks)
+    ->ArgNames({"columns", "rows", "distance_x10", "vector"})
+    ->Args({12, 10, 345, 1})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceFastestRecord)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(advanceManyElectrons)

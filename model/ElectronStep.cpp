@@ -10,8 +10,6 @@
 namespace {
 
 constexpr double ReflectionFactor = -2.0;
-// A rectangle of more cells than this is searched along the flight, where that holds.
-constexpr size_t LargestRectangleSearched = 8;
 // Far above the relative rounding of a root's place, about the root of DBL_EPSILON times the
 // distances in the centre's quadratic.
 constexpr double RootPlaceTolerance = 4e-7;
@@ -20,8 +18,10 @@ constexpr double RootPlaceTolerance = 4e-7;
 
 #if defined(__GNUC__)
 #define LORENTZ_ALWAYS_INLINE inline __attribute__((always_inline))
+#define LORENTZ_NEVER_INLINE __attribute__((noinline))
 #else
 #define LORENTZ_ALWAYS_INLINE inline
+#define LORENTZ_NEVER_INLINE
 #endif
 
 void ElectronStep::setUp(const SimulationParams &params, double width, double height,
@@ -201,7 +201,7 @@ void ElectronStep::endCutChain(Electron &e, const Interval &rest, EventCounts &c
     e.y = distance > 0.0 ? centre.y + dy * contact / distance : centre.y;
 }
 
-inline Collision ElectronStep::firstEvent(const Electron &e, const CentreTerms::Step &step) const
+LORENTZ_ALWAYS_INLINE Collision ElectronStep::firstEvent(const Electron &e, const CentreTerms::Step &step) const
 {
     return earliestEvent(e, step.interval, [&](size_t index) { return step.centres + index; });
 }
@@ -216,7 +216,7 @@ inline bool ElectronStep::restMayMeetEvent(const Electron &e, const Interval &re
 // reach and a centre with a root inside the interval go on to the functions that accept
 // events.
 template <typename CentreTermsOf>
-inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &interval,
+LORENTZ_ALWAYS_INLINE Collision ElectronStep::earliestEvent(const Electron &e, const Interval &interval,
                                              CentreTermsOf centreTerms) const
 {
     Collision event;
@@ -229,13 +229,12 @@ inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &
     }
     if (m_centres.count() == 0)
         return event;
-    const CellRange range = cellRange(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
+    const CellSpan span = cellSpan(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
     const double speedSquared = squaredSpeed(e);
-    if (cellCount(range) > LargestRectangleSearched && flightSearchHolds(e, speedSquared, interval)) {
-        searchAlongFlight(e, speedSquared, interval, range, centreTerms, event);
+    if (isLongSpan(span, m_grid.columns) && flightSearchHolds(e, speedSquared, interval)) {
+        searchAlongFlight(e, speedSquared, interval, centreTerms, event);
         return event;
     }
-    const CellSpan span = spanOf(m_grid, range);
     for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += m_grid.columns) {
         for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index)
             searchCentre(e, speedSquared, interval, index, centreTerms, event);
@@ -244,7 +243,7 @@ inline Collision ElectronStep::earliestEvent(const Electron &e, const Interval &
 }
 
 template <typename CentreTermsOf>
-inline void ElectronStep::searchCentre(const Electron &e, double speedSquared, const Interval &interval,
+LORENTZ_ALWAYS_INLINE void ElectronStep::searchCentre(const Electron &e, double speedSquared, const Interval &interval,
                                        size_t index, CentreTermsOf centreTerms, Collision &event) const
 {
     const CircleTerms *const centre = centreTerms(index);
@@ -263,7 +262,7 @@ inline void ElectronStep::searchCentre(const Electron &e, double speedSquared, c
 // and the root's place is off by at most about the root of DBL_EPSILON times the distances
 // involved: the segment's length, the coordinates, a few cells. A radius changes by at most
 // 2 |A| over the interval, up to the rounding of its two values.
-bool ElectronStep::flightSearchHolds(const Electron &e, double speedSquared, const Interval &interval) const
+LORENTZ_NEVER_INLINE bool ElectronStep::flightSearchHolds(const Electron &e, double speedSquared, const Interval &interval) const
 {
     const double rateBound = (2.0 * std::fabs(m_params.ionAmplitude) + 8.0 * DBL_EPSILON * m_radiusBound) / interval.dt;
     const double length = squareRoot(speedSquared) * interval.latestEventTime;
@@ -277,10 +276,13 @@ bool ElectronStep::flightSearchHolds(const Electron &e, double speedSquared, con
 // root's place in its cell, half the margin inside, so it is in one of those cells, and is
 // reached no earlier than its strip's entry. Of two events at one time the rectangle's search
 // keeps the one of the lower index; findIonCollision() does the same.
+// Long flights are rare: out of line, so that the search of a short one stays as compact as
+// it was.
 template <typename CentreTermsOf>
-void ElectronStep::searchAlongFlight(const Electron &e, double speedSquared, const Interval &interval,
-                                     const CellRange &range, CentreTermsOf centreTerms, Collision &event) const
+LORENTZ_NEVER_INLINE void ElectronStep::searchAlongFlight(const Electron &e, double speedSquared, const Interval &interval,
+                                                          CentreTermsOf centreTerms, Collision &event) const
 {
+    const CellRange range = cellRange(m_grid, e.x, e.y, e.x + e.vx * interval.dt, e.y + e.vy * interval.dt);
     const bool alongX = std::fabs(e.vx) >= std::fabs(e.vy);
     const double u = alongX ? e.x : e.y;
     const double vu = alongX ? e.vx : e.vy;

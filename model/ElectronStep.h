@@ -99,11 +99,11 @@ private:
     // over the interval: the electron outruns every radius' change by far, and the discs keep
     // a margin from their cells' sides far above the rounding of a root's place.
     bool flightSearchHolds(const Electron &electron, double speedSquared, const Interval &interval) const;
-    // The centres of the cells in the range that the segment crosses, strip by strip along its
-    // major axis, until a strip starts after the event found.
+    // The centres of the cells of the segment's rectangle that it crosses, strip by strip
+    // along its major axis, until a strip starts after the event found.
     template <typename CentreTermsOf>
     void searchAlongFlight(const Electron &electron, double speedSquared, const Interval &interval,
-                           const CellRange &range, CentreTermsOf centreTerms, Collision &event) const;
+                           CentreTermsOf centreTerms, Collision &event) const;
     template <typename CentreTermsOf>
     void searchCentre(const Electron &electron, double speedSquared, const Interval &interval, size_t index,
                       CentreTermsOf centreTerms, Collision &event) const;

@@ -45,8 +45,6 @@ private:
     // Far above the rounding errors of a centre's quadratic in boxes some thousand units wide,
     // and far below the contact margin.
     static constexpr double ReachMargin = 1e-6;
-    // The most cells a segment's rectangle may have for the screen to go through them.
-    static constexpr size_t LargestRectangleScreened = 8;
 
     CellGrid m_grid;
     double m_left = 0.0;    // the box runs from -m_left to m_right along x,
@@ -83,10 +81,9 @@ inline bool EventScreen::mayMeet(const Electron &e, const Interval &interval, Ma
         return mayMeetCentre(size_t(column) + size_t(row) * m_grid.columns);
 
     // A long flight goes to the search, which follows it cell by cell.
-    const CellRange range = cellRange(m_grid, e.x, e.y, xe, ye);
-    if (cellCount(range) > LargestRectangleScreened)
+    const CellSpan span = cellSpan(m_grid, e.x, e.y, xe, ye);
+    if (isLongSpan(span, m_grid.columns))
         return true;
-    const CellSpan span = spanOf(m_grid, range);
     for (size_t rowStart = span.firstIndex; rowStart <= span.lastIndex; rowStart += m_grid.columns) {
         for (size_t index = rowStart; index <= rowStart + span.rowLength; ++index) {
             if (mayMeetCentre(index))

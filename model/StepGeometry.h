@@ -148,12 +148,6 @@ inline CellRange cellRange(const CellGrid &grid, double x, double y, double xe, 
                      cellOf(y, grid.cellSize, grid.lastRow), cellOf(ye, grid.cellSize, grid.lastRow)};
 }
 
-// The number of cells in the rectangle of a range.
-inline size_t cellCount(const CellRange &range)
-{
-    return size_t(std::abs(range.endColumn - range.startColumn) + 1) * size_t(std::abs(range.endRow - range.startRow) + 1);
-}
-
 // The centres whose cells a segment's rectangle of cells covers: rows of rowLength + 1
 // centres, the first starting at firstIndex, the last at lastIndex. Every disc lies inside
 // its own cell, and a segment inside the rectangle of cells that holds its two end points.
@@ -171,6 +165,13 @@ inline CellSpan spanOf(const CellGrid &grid, const CellRange &range)
                     size_t(std::max(range.startColumn, range.endColumn))
                         + size_t(std::max(range.startRow, range.endRow)) * grid.columns,
                     size_t(std::abs(range.endColumn - range.startColumn))};
+}
+
+// Whether a span's rows are more than three cells long, or it has more than three rows (on a
+// grid of more than one column): more cells than a short flight's few.
+inline bool isLongSpan(const CellSpan &span, size_t columns)
+{
+    return (span.rowLength > 2) | (span.lastIndex - span.firstIndex > 2 * columns + 2);
 }
 
 // The span of the segment from (x, y) to (xe, ye).

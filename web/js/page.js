@@ -249,11 +249,11 @@ class Page {
         this.requestSteps(now);
     }
 
-    // The steps the pace owes by the next frame of the display (and half a frame more, so
-    // that the jitter of the frames does not leave one without a step), asked of the kernel as soon as
-    // it has answered the request before, so that it steps while the page draws. Never more
-    // than a few frames' worth at once: a machine that cannot keep the pace drops the rest and
-    // reaches a slower one, which the pace read-out then shows.
+    // The steps the pace owes by the frame after the next (and half a frame more, so that the
+    // jitter of the frames does not leave one without a step), asked of the kernel as soon as
+    // it has answered the request before: it steps while the page draws, a frame ahead. Never
+    // more than a few frames' worth at once: a machine that cannot keep the pace drops the rest
+    // and reaches a slower one, which the pace read-out then shows.
     requestSteps(now) {
         if (!this.running) {
             this.paceClock = null;
@@ -268,7 +268,7 @@ class Page {
         this.showReachedPace(now, rate);
         if (this.pending)
             return;
-        let owed = (now + 1.5 * FRAME_MS - this.paceClock) * stepsPerMs - this.stepsAsked;
+        let owed = (now + 2.5 * FRAME_MS - this.paceClock) * stepsPerMs - this.stepsAsked;
         const most = Math.max(2, Math.ceil(4 * FRAME_MS * stepsPerMs));
         if (owed > most) {
             this.paceClock += (owed - most) / stepsPerMs;
