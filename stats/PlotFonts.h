@@ -30,18 +30,32 @@ struct PlotFonts
         axisTitle.setBold(true);
     }
 
-    // Tick labels, axis titles and the plot's title of 2.5 % of the screen's height in pixels
-    // (rounded up), the titles bold.
+    // Tick labels and axis titles whose digits stand 2.5 % of the screen's height tall
+    // (rounded up to whole pixels), the plot's title a little larger; all bold but the ticks.
     static PlotFonts forHall(const QwtPlot *plot, int screenHeight)
     {
         PlotFonts fonts(plot);
-        const int pixels = hallScalePixels(screenHeight);
+        const int pixels = hallScalePixels(plot->font(), screenHeight);
         fonts.scale.setPixelSize(pixels);
         fonts.axisTitle.setPixelSize(pixels);
-        fonts.title.setPixelSize(pixels);
+        fonts.title.setPixelSize(int(std::lround(pixels * 1.1)));
         return fonts;
     }
-    static int hallScalePixels(int screenHeight) { return int(std::ceil(screenHeight * 0.025)); }
+    // The least pixel size of the font at which its digits are digitHeight(screenHeight) tall.
+    static int hallScalePixels(const QFont &font, int screenHeight)
+    {
+        const int digits = digitHeight(screenHeight);
+        QFont sized(font);
+        int pixels = digits;
+        for (; pixels < 3 * digits; ++pixels) {
+            sized.setPixelSize(pixels);
+            if (QFontMetrics(sized).tightBoundingRect(QStringLiteral("0123456789")).height() >= digits)
+                break;
+        }
+        return pixels;
+    }
+    // 2.5 % of the screen's height, rounded up: 20 pixels at 768 rows, 26 at 1024.
+    static int digitHeight(int screenHeight) { return int(std::ceil(screenHeight * 0.025)); }
 
     // The plot's title in the title font, wrapped onto a second line where the width
     // over the canvas is too small for one.

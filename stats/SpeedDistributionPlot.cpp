@@ -37,6 +37,10 @@ constexpr qreal RmsWidth = 3.0;
 constexpr qreal EstimateWidth = 2.0;
 constexpr qreal FollowedWidth = 1.5;
 const QSize LegendIconSize(30, 10);
+// The most labels on an axis: Qwt's own number on the desk, fewer in the hall.
+constexpr int DeskLabels = 8;
+constexpr int HallTimeLabels = 5;
+constexpr int HallSpeedLabels = 4;
 
 // A pen from a solid brush of the colour, with the default cap and join.
 QPen makePen(const QColor &color, qreal width, Qt::PenStyle style = Qt::SolidLine)
@@ -76,6 +80,9 @@ void SpeedDistributionPlot::setUpAxes()
 void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
 {
     (hall ? PlotFonts::forHall(this, screenHeight) : PlotFonts(this)).restyle(this);
+    // Fewer labels of the larger digits, so that they stand apart.
+    setAxisMaxMajor(xBottom, hall ? HallTimeLabels : DeskLabels);
+    setAxisMaxMajor(yLeft, hall ? HallSpeedLabels : DeskLabels);
     const qreal widening = hall ? 2.0 : 1.0;
     rangeCurve->setPen(makePen(rangeColour, RangeWidth * widening));
     meanCurve->setPen(makePen(meanColour, MeanWidth * widening));

@@ -870,7 +870,8 @@ void TestBatchCommand::limitsOfTheProcess_data()
                                << "--output: не удалось записать «old.csv»: файл слишком велик";
     QTest::newRow("memory, electrons beyond it") << "ulimit -v 400000" << "--electrons 100000000" << 2
                                                  << "(больше не поместится в память)";
-    QTest::newRow("memory, exhausted") << "ulimit -v 400000" << "--electrons 6000000" << 1
+    // The electrons fit the limit; 15 threads' stacks, on any machine, take what they leave.
+    QTest::newRow("memory, exhausted") << "ulimit -v 400000" << "--electrons 6000000 --threads 15" << 1
                                        << "не хватило памяти; файлы не записаны, прежние не изменены";
     QTest::newRow("threads") << "ulimit -v 1000000" << "--threads 1024" << 1
                              << "не удалось запустить поток; файлы не записаны, прежние не изменены";

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <qwt_plot.h>
@@ -790,6 +789,7 @@ void TestPresentation::buttonsFromTheKeyboard()
     QVERIFY(makeActive(&p.page));
     QPushButton *pressed = p.page.findChild<QPushButton *>(button);
     QVERIFY(pressed);
+    QVERIFY(!pressed->toolTip().isEmpty());  // names its key
     QVERIFY(pressed->focusPolicy() & Qt::TabFocus);
     QSignalSpy clicks(pressed, &QPushButton::clicked);
     QSignalSpy runs(p.run, &QPushButton::toggled);
@@ -824,7 +824,18 @@ void TestPresentation::hallMode()
     p.hall->setChecked(true);
     QVERIFY(p.stats->isHallMode());
     QCoreApplication::processEvents();
-    const int digits = int(std::ceil(0.025 * p.page.screen()->geometry().height()));
+    const int digits = int(std::ceil(0.025 * screen.height()));
+    const auto digitHeight = [](const QFont &font) {
+        return QFontMetrics(font).tightBoundingRect("0123456789").height();
+    };
+    // Several samples of a heated gas, so that the labels are as wide as a lecture gets them.
+    p.grid->setCurrentIndex(2);
+    p.distance->setValue(0);
+    p.electrons->setCurrentIndex(3);
+    p.pace->setCurrentIndex(6);
+    for (int tick = 0; tick < 300; ++tick)
+        p.viewer->step();
+    QCoreApplication::processEvents();
     const QRect view = p.viewer->geometry();
     const QRect controls = p.page.findChild<QWidget *>("widget_2")->geometry();
     const QRect panel = p.stats->geometry();
@@ -837,7 +848,18 @@ void TestPresentation::hallMode()
             QVERIFY2(control->height() >= control->minimumSizeHint().height() - 1, qPrintable(control->objectName()));
     }
     for (QwtPlot *plot : p.stats->findChildren<QwtPlot *>()) {
-        QCOMPARE(QFontInfo(plot->axisFont(QwtPlot::xBottom)).pixelSize(), digits);
+        QVERIFY(digitHeight(plot->axisFont(QwtPlot::xBottom)) >= digits);
+        // Neighbouring tick labels of each axis stand apart.
+        for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+            const QList<double> ticks = plot->axisScaleDiv(axis).ticks(QwtScaleDiv::MajorTick);
+            const QwtScaleDraw *draw = plot->axisScaleDraw(axis);
+            for (int i = 1; i < ticks.size(); ++i) {
+                const QRect one = draw->boundingLabelRect(plot->axisFont(axis), ticks[i - 1]);
+                const QRect next = draw->boundingLabelRect(plot->axisFont(axis), ticks[i]);
+                QVERIFY2(!one.intersects(next), qPrintable(QString("%1: %2 and %3").arg(plot->metaObject()->className())
+                                                              .arg(ticks[i - 1]).arg(ticks[i])));
+            }
+        }
         // Title, axes and canvas side by side or above one another, each as large as it asks.
         const QRect canvas = plot->canvas()->geometry();
         const QRect title = plot->titleLabel()->geometry();
@@ -850,7 +872,7 @@ void TestPresentation::hallMode()
         QVERIFY(title.height() >= plot->titleLabel()->heightForWidth(title.width()));
         QVERIFY(canvas.height() >= 3 * digits);
     }
-    QVERIFY(p.time->font().pixelSize() > digits);
+    QVERIFY(digitHeight(p.time->font()) > digits);
 
     p.hall->setChecked(false);
     QVERIFY(!p.stats->isHallMode());

@@ -468,6 +468,8 @@ void TestSimulationStats::speedLabelsStandApart_data()
     QTest::newRow("10 000, equal") << 10000.0 << 1;
     QTest::newRow("12 345, spread") << 12345.0 << 3;
     QTest::newRow("100 000, spread") << 100000.0 << 3;
+    QTest::newRow("12 345, spread, in the hall") << 12345.0 << 3;
+    QTest::newRow("100 000, spread, in the hall") << 100000.0 << 3;
 }
 
 // Each speed label ends at least a few pixels before the next begins, the histogram at its
@@ -487,16 +489,19 @@ void TestSimulationStats::speedLabelsStandApart()
     fast.electronCount = 200;
     Panel panel(fast);
     QApplication::setFont(platformFont);
-    panel.stats.resize(1000, 220);
+    const bool hall = QString(QTest::currentDataTag()).endsWith("in the hall");
+    panel.stats.resize(hall ? 1274 : 1000, hall ? 500 : 220);
+    if (hall)
+        panel.stats.setHallMode(true, 1024);
     panel.stats.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel.stats));
     panel.runUntilSamples(size_t(samples));
     QwtPlot *histogram = panel.stats.findChildren<QwtPlot *>().last();
-    QCOMPARE(histogram->width(), 350);
+    QCOMPARE(histogram->width(), hall ? 509 : 350);
     QCoreApplication::processEvents();
     const QwtScaleDraw *draw = histogram->axisScaleDraw(QwtPlot::xBottom);
     const QList<double> ticks = histogram->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
-    QVERIFY(ticks.size() >= 2);
+    QVERIFY(ticks.size() >= (hall ? 1 : 2));  // one label of 100 000 where a second has no room
     const QFont font = histogram->axisFont(QwtPlot::xBottom);
     for (int i = 1; i < ticks.size(); ++i) {
         const QRect left = draw->boundingLabelRect(font, ticks[i - 1]);
@@ -1047,18 +1052,19 @@ void TestSimulationStats::histogramRangeHolds()
 void TestSimulationStats::hallMode_data()
 {
     QTest::addColumn<int>("screenHeight");
-    QTest::addColumn<int>("pixels");  // of the tick labels and titles
+    QTest::addColumn<int>("digits");  // pixels tall
 
     QTest::newRow("768 rows") << 768 << 20;
     QTest::newRow("1024 rows") << 1024 << 26;
 }
 
-// In the hall every text of both plots is at least 2.5 % of the screen's height, the band's
-// curves twice as wide; back on the desk all is as it was.
+// In the hall the digits of every tick label and every title of both plots are at least 2.5 %
+// of the screen's height tall, the band's curves twice as wide; back on the desk all is as it
+// was.
 void TestSimulationStats::hallMode()
 {
     QFETCH(int, screenHeight);
-    QFETCH(int, pixels);
+    QFETCH(int, digits);
 
     Panel panel;
     panel.stats.resize(1000, 300);
@@ -1067,20 +1073,25 @@ void TestSimulationStats::hallMode()
         for (const QwtPlot *plot : panel.stats.findChildren<QwtPlot *>()) {
             fonts << plot->title().font().toString();
             for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
-                fonts << plot->axisFont(axis).toString() << plot->axisTitle(axis).font().toString();
+                fonts << plot->axisFont(axis).toString() << plot->axisTitle(axis).font().toString()
+                      << QString::number(plot->axisMaxMajor(axis));
         }
         fonts << QString::number(curveTitled(panel.spreadPlot(), "mean")->pen().widthF());
         return fonts;
+    };
+    const auto digitHeight = [](const QFont &font) {
+        return QFontMetrics(font).tightBoundingRect("0123456789").height();
     };
     const QStringList desk = look();
     panel.stats.setHallMode(true, screenHeight);
     QVERIFY(panel.stats.isHallMode());
     for (const QwtPlot *plot : panel.stats.findChildren<QwtPlot *>()) {
-        QCOMPARE(QFontInfo(plot->title().font()).pixelSize(), pixels);
+        QVERIFY(digitHeight(plot->title().font()) >= digits);
         QVERIFY(plot->title().font().bold());
         for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
-            QCOMPARE(QFontInfo(plot->axisFont(axis)).pixelSize(), pixels);
-            QCOMPARE(QFontInfo(plot->axisTitle(axis).font()).pixelSize(), pixels);
+            QVERIFY(digitHeight(plot->axisFont(axis)) >= digits);
+            QVERIFY(digitHeight(plot->axisFont(axis)) <= digits + 1);
+            QVERIFY(digitHeight(plot->axisTitle(axis).font()) >= digits);
         }
     }
     QCOMPARE(curveTitled(panel.spreadPlot(), "mean")->pen().widthF(), 8.0);

@@ -2,7 +2,6 @@
 #include "ui_Presentation.h"
 
 #include <QAbstractButton>
-#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -103,12 +102,13 @@ void Presentation::restartPaceMeter()
 // height; the control column closer packed and the plots as tall as the gas's row.
 void Presentation::setHallMode(bool hall)
 {
-    const int screenHeight = screen()->geometry().height();
+    // The window covers the screen; its height is the one the hall sees.
+    const int screenHeight = window()->height();
     ui->simStats->setHallMode(hall, screenHeight);
     for (QLabel *readOut : {ui->lblTime, ui->lblMeanSpeed, ui->lblPaceReached}) {
         QFont font = readOut->font();
         if (hall)
-            font.setPixelSize(int(std::lround(PlotFonts::hallScalePixels(screenHeight) * 1.3)));
+            font.setPixelSize(int(std::lround(PlotFonts::hallScalePixels(font, screenHeight) * 1.2)));
         else
             font.setPointSize(DeskReadOutPoints);
         readOut->setFont(font);
