@@ -111,10 +111,13 @@ void TestPackage::contents_data()
     QTest::newRow("licence") << "./usr/share/doc/lorentz-gas/copyright" << "-rw-r--r--";
     QTest::newRow("changelog") << "./usr/share/doc/lorentz-gas/changelog.gz" << "-rw-r--r--";
     QTest::newRow("document's registration") << "./usr/share/doc-base/lorentz-gas" << "-rw-r--r--";
-    QTest::newRow("page for a browser") << "./usr/share/lorentz-gas/web/index.html" << "-rw-r--r--";
-    QTest::newRow("page's kernel") << "./usr/share/lorentz-gas/web/js/lorentz-kernel.wasm" << "-rw-r--r--";
-    QTest::newRow("page's theory") << "./usr/share/lorentz-gas/web/Theory.pdf" << "-rw-r--r--";
-    QTest::newRow("lintian's notes on the page") << "./usr/share/lintian/overrides/lorentz-gas" << "-rw-r--r--";
+    // The page for a browser, where the build makes it (a sanitized build does not).
+    if (LORENTZ_WITH_WEB_PAGE) {
+        QTest::newRow("page for a browser") << "./usr/share/lorentz-gas/web/index.html" << "-rw-r--r--";
+        QTest::newRow("page's kernel") << "./usr/share/lorentz-gas/web/js/lorentz-kernel.wasm" << "-rw-r--r--";
+        QTest::newRow("page's theory") << "./usr/share/lorentz-gas/web/Theory.pdf" << "-rw-r--r--";
+        QTest::newRow("lintian's notes on the page") << "./usr/share/lintian/overrides/lorentz-gas" << "-rw-r--r--";
+    }
     QTest::newRow("manual page") << "./usr/share/man/man1/lorentz-gas.1.gz" << "-rw-r--r--";
     QTest::newRow("batch manual page") << "./usr/share/man/man1/lorentz-gas-batch.1.gz" << "-rw-r--r--";
 }
