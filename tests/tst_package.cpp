@@ -111,8 +111,8 @@ void TestPackage::contents_data()
     QTest::newRow("licence") << "./usr/share/doc/lorentz-gas/copyright" << "-rw-r--r--";
     QTest::newRow("changelog") << "./usr/share/doc/lorentz-gas/changelog.gz" << "-rw-r--r--";
     QTest::newRow("document's registration") << "./usr/share/doc-base/lorentz-gas" << "-rw-r--r--";
-    // A build without the page for a browser (a sanitized one) packages none.
-    if (LORENTZ_WEB_PAGE) {
+    // The page for a browser, where the build makes it (a sanitized build does not).
+    if (LORENTZ_WITH_WEB_PAGE) {
         QTest::newRow("page for a browser") << "./usr/share/lorentz-gas/web/index.html" << "-rw-r--r--";
         QTest::newRow("page's kernel") << "./usr/share/lorentz-gas/web/js/lorentz-kernel.wasm" << "-rw-r--r--";
         QTest::newRow("page's theory") << "./usr/share/lorentz-gas/web/Theory.pdf" << "-rw-r--r--";

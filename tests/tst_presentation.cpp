@@ -796,6 +796,8 @@ void TestPresentation::buttonsFromTheKeyboard()
     pressed->setFocus();
     QTest::keyClick(pressed, Qt::Key(key));
     QTRY_COMPARE(clicks.count(), 1);
+    QTest::qWait(300);  // longer than an animated click: the key presses once
+    QCOMPARE(clicks.count(), 1);
     QCOMPARE(runs.count(), pressed == p.run ? 1 : 0);
     QVERIFY(p.model()->time() == (pressed == p.stepButton ? Tick : 0.0) || pressed == p.run);
 }

@@ -191,15 +191,17 @@ void Presentation::addKeys()
         QShortcut *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
+        return shortcut;
     };
     // Space presses the button that has the focus, as Qt's buttons do; elsewhere it starts and
-    // stops.
+    // stops. The click is immediate: a button held down by an animated click would take the
+    // key's release as a second click. A held key starts or stops once.
     addKey(Qt::Key_Space, [this] {
         if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget()))
-            focused->animateClick();
+            focused->click();
         else
             ui->btnRun->toggle();
-    });
+    })->setAutoRepeat(false);
     addKey(Qt::Key_Right, [this] {
         if (ui->btnStep->isEnabled())
             ui->btnStep->click();
