@@ -73,13 +73,13 @@ const cases = {
         await pause(500);
         assert.deepEqual(page.errors, []);
         assert.equal(await text(page, '#run'), 'Старт/Стоп');
-        assert.equal(await page.locator('#electrons option:checked').innerText(), '1000');
-        assert.deepEqual(await page.locator('#electrons option').allInnerTexts(), ['10', '100', '1000', '10000']);
+        assert.equal(await page.locator('#electrons option:checked').innerText(), '1\u00a0000');
+        assert.deepEqual(await page.locator('#electrons option').allInnerTexts(), ['10', '100', '1\u00a0000', '10\u00a0000']);
         assert.deepEqual(await page.locator('#grid option').allInnerTexts(), ['6x5', '12x10', '24x20']);
         assert.equal(await page.locator('#grid option:checked').innerText(), '12x10');
         assert.equal(await page.locator('#spacing').inputValue(), '2');
         assert.equal(await page.locator('#pace option:checked').innerText(), '×1');
-        assert.equal(await text(page, '#time'), 't = 0,0');
+        assert.equal(await text(page, '#time'), 't = 0,00');
         assert.equal(await text(page, '#mean'), '⟨v⟩ = 100,0');
         const kinds = await pixelKinds(page, '#view');
         assert.ok(kinds.white > 1000 * 10, `electrons' pixels: ${kinds.white}`);
@@ -120,7 +120,7 @@ const cases = {
         assert.equal(await stepsIn(page, 300), 0);
         assert.equal(await text(page, '#pace-reached'), '');
         assert.equal(await page.locator('#step').isDisabled(), false);
-        assert.match(await text(page, '#time'), /^t = \d+,\d$/);
+        assert.match(await text(page, '#time'), /^t = \d+,\d\d$/);
         assert.deepEqual(page.errors, []);
         await page.close();
     },
@@ -177,13 +177,14 @@ const cases = {
     async rebuilds(session) {
         const page = await session.page('?pace=20');
         await page.click('#run');
-        await waitFor(page, () => window.lorentzPage.time > 3);
+        await waitFor(page, () => window.lorentzPage.time > 10);
         const before = await stats(page);
-        await page.selectOption('#electrons', { label: '10000' });
+        await page.selectOption('#electrons', { label: '10\u00a0000' });
         await waitFor(page, g => window.lorentzPage.generation > g, before.generation);
         const after = await stats(page);
         assert.equal(after.electrons, 10000);
-        assert.ok(after.time < 1, `time after the change: ${after.time}`);
+        // At x20 the new gas runs on while the test reads it: back from 10 it has started anew.
+        assert.ok(after.time < before.time, `time after the change: ${after.time}, before: ${before.time}`);
         await waitFor(page, () => window.lorentzPage.time > 0.5);
         await page.locator('#spacing').fill('0');
         await waitFor(page, g => window.lorentzPage.generation > g, after.generation);
@@ -197,6 +198,7 @@ const cases = {
     async samples(session) {
         assert.equal(await headlessCsv(session, '?run=10'), batchCsv(['--time', '10']));
         assert.equal(await headlessCsv(session, '?run=20&electrons=100'), batchCsv(['--time', '20', '--electrons', '100']));
+        assert.equal(await headlessCsv(session, '?run=10&spacing=0'), batchCsv(['--time', '10', '--spacing', '34.5']));
     },
 
     // The buttons under the plots download the samples' CSV, the histogram's and PNG pictures.
@@ -230,7 +232,7 @@ const cases = {
         const note = await text(page, '#note');
         for (const part of ['electrons=7', 'grid=9x9', 'spacing=9', 'run=-1', 'pace=3', 'colour'])
             assert.ok(note.includes(part), `the note names ${part}: ${note}`);
-        assert.equal(await page.locator('#electrons option:checked').innerText(), '1000');
+        assert.equal(await page.locator('#electrons option:checked').innerText(), '1\u00a0000');
         assert.equal(await page.locator('#grid option:checked').innerText(), '12x10');
         assert.equal(await page.locator('#samples-csv').getAttribute('data-done'), null);
         await page.click('#step');

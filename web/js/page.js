@@ -4,7 +4,7 @@
 import { BoxView } from './view.js';
 import { BandPlot, SpeedHistogram } from './plots.js';
 import { readQuery } from './query.js';
-import { PACES, NORMAL_PACE, paceRate, formatOneDecimal, formatRate } from './settings.js';
+import { PACES, NORMAL_PACE, paceRate, formatOneDecimal, formatTwoDecimals, formatCount, formatRate } from './settings.js';
 
 const STEPS_PER_UNIT = 60;
 const NOTE_SECONDS = 8;
@@ -73,7 +73,7 @@ class Page {
 
     fillControls() {
         const { electronCounts, grids, spacings } = this.choices;
-        $('electrons').replaceChildren(...electronCounts.map((count, i) => new Option(String(count), String(i))));
+        $('electrons').replaceChildren(...electronCounts.map((count, i) => new Option(formatCount(count), String(i))));
         $('grid').replaceChildren(...grids.map((grid, i) => new Option(grid.text, String(i))));
         $('pace').replaceChildren(...PACES.map((pace, i) => new Option(pace.text, String(i))));
         const slider = $('spacing');
@@ -230,7 +230,7 @@ class Page {
         stats.generation = frame.generation;
         stats.followed = frame.followed;
         stats.frame = frame;
-        $('time').textContent = 't = ' + formatOneDecimal(frame.time);
+        $('time').textContent = 't = ' + formatTwoDecimals(frame.time);
         $('mean').textContent = '⟨v⟩ = ' + formatOneDecimal(frame.meanSpeed);
         this.requestSteps(performance.now());
     }

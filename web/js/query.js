@@ -22,7 +22,7 @@ export function readQuery(search, choices, paces) {
     take('grid', text => indexOrUndefined(choices.grids.map(g => g.text), text.toLowerCase()));
     take('spacing', text => {
         const value = strictInteger(text);
-        return value !== undefined && value >= 0 && value <= choices.spacingSteps ? value : undefined;
+        return value !== undefined && value >= 0 && value < choices.spacings.length ? value : undefined;
     });
     take('pace', text => {
         const normal = text.replace(/^×/, '').replace(',', '.');

@@ -32,6 +32,19 @@ export function formatNumber(value) {
     return plain.format(value);
 }
 
+const twoDecimals = new Intl.NumberFormat('ru-RU', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+
+// "1 234,56": two decimals, so that every step of 1/60 changes the time read-out.
+export function formatTwoDecimals(value) {
+    return twoDecimals.format(value);
+}
+
+// "1 000", "10 000": groups of three from four digits on, as the desktop page writes them
+// (Intl's Russian format leaves four digits ungrouped).
+export function formatCount(count) {
+    return String(count).replace(/\B(?=(\d{3})+$)/g, '\u00a0');
+}
+
 const upTo = digits => new Intl.NumberFormat('ru-RU', { maximumFractionDigits: digits });
 
 // A pace reached, as the desktop page writes it: "×11", "×1,5", "×0,25".
