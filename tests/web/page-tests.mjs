@@ -24,10 +24,12 @@ async function pixelKinds(page, selector) {
         const context = copy.getContext('2d');
         context.drawImage(canvas, 0, 0);
         const data = context.getImageData(0, 0, copy.width, copy.height).data;
-        const kinds = { white: 0, blue: 0, orange: 0 };
+        const kinds = { white: 0, blue: 0, orange: 0, dark: 0, all: data.length / 4 };
         for (let i = 0; i < data.length; i += 4) {
             const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
-            if (r > 120 && Math.abs(r - g) < 8 && Math.abs(g - b) < 8)
+            if (r < 64 && g < 64 && b < 64)
+                ++kinds.dark;
+            else if (r > 120 && Math.abs(r - g) < 8 && Math.abs(g - b) < 8)
                 ++kinds.white;
             else if (Math.abs(r - 77) < 12 && Math.abs(g - 128) < 12 && b > 240)
                 ++kinds.blue;
@@ -91,6 +93,18 @@ const cases = {
         assert.equal(kernel.headers()['content-type'], 'application/wasm');
         assert.match(await text(page, 'footer'), /Над программой работали/);
         await page.close();
+
+        // 10 000 electrons in the small box at the smallest spacing: drawn smaller, so that
+        // about half of the box stays dark and the gas can be seen (the rule leaves 51 % dark;
+        // the canvas's soft rims light a little more). Discs of 3 units would leave none.
+        const full = await session.page('?electrons=10000&grid=6x5&spacing=0');
+        await waitFor(full, () => window.lorentzPage.electrons === 10000 && window.lorentzPage.framesDrawn > 0);
+        await pause(500);
+        const crowded = await pixelKinds(full, '#view');
+        assert.ok(crowded.dark > 0.45 * crowded.all, `dark share: ${crowded.dark / crowded.all}`);
+        assert.ok(crowded.white > 10000, `electrons' pixels: ${crowded.white}`);
+        assert.deepEqual(full.errors, []);
+        await full.close();
     },
 
     // One step while the gas stands; running at x1 and x20; stopping.

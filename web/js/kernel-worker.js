@@ -65,6 +65,10 @@ function handle(message) {
         kernel._lg_follow_fastest();
         sendFrame(0);
         break;
+    case 'electronRadius':
+        postMessage({ t: 'electronRadius', generation, pixelsPerUnit: message.pixelsPerUnit,
+                      radius: kernel._lg_electron_radius(message.pixelsPerUnit) });
+        break;
     case 'csv':
         postMessage({ t: 'csv', text: text(message.kind === 'histogram' ? kernel._lg_histogram_csv() : kernel._lg_samples_csv()) });
         break;

@@ -18,6 +18,7 @@ class Page {
         this.worker.onmessage = event => this.received(event.data);
         this.worker.onerror = event => this.showNote('Ядро модели не запустилось: ' + (event.message || 'ошибка'));
         this.view = new BoxView($('view'), $('box'));
+        this.view.onScale = pixelsPerUnit => this.askElectronRadius(pixelsPerUnit);
         this.band = new BandPlot($('band'));
         this.histogram = new SpeedHistogram($('histogram'));
         this.running = false;
@@ -43,7 +44,12 @@ class Page {
         case 'frame': this.takeFrame(message); break;
         case 'csv': this.csvWaiters.shift()?.(message.text); break;
         case 'refused': this.showNote(message.text); break;
+        case 'electronRadius': this.view.setElectronRadius(message.radius, message.pixelsPerUnit); break;
         }
+    }
+
+    askElectronRadius(pixelsPerUnit) {
+        this.worker.postMessage({ t: 'electronRadius', pixelsPerUnit });
     }
 
     // The page's start-up: each control set to its start-up choice rebuilds the gas, as on the
@@ -206,6 +212,7 @@ class Page {
             this.view.setIons(frame.ions);
         if (frame.generation !== this.generation) {
             this.generation = frame.generation;
+            this.askElectronRadius(this.view.pixelScale);
             this.band.clear();
             this.histogram.clear();
         }

@@ -3,7 +3,7 @@
 // and the force centres in light blue at their current radii on top. The box keeps its aspect
 // ratio; model y runs upwards.
 
-const ELECTRON_RADIUS = 3;
+const ELECTRON_RADIUS = 3;  // model units, until the kernel gives the radius for the box's fill
 const ELECTRON_ALPHA = 0.7;
 const CENTRE_COLOUR = 'rgb(77, 128, 255)';
 const FOLLOWED_COLOUR = 'rgb(255, 160, 0)';
@@ -22,6 +22,8 @@ export class BoxView {
         this.image = null;
         this.intensity = null;
         this.disc = null;
+        this.electronRadius = ELECTRON_RADIUS;
+        this.onScale = null;  // told the canvas pixels a unit whenever they change
         new ResizeObserver(() => this.fit()).observe(container);
     }
 
@@ -55,7 +57,17 @@ export class BoxView {
         this.pixelScale = this.canvas.width / width;
         this.image = this.context.createImageData(this.canvas.width, this.canvas.height);
         this.intensity = new Uint8Array(this.canvas.width * this.canvas.height);
-        this.disc = discCover(ELECTRON_RADIUS * this.pixelScale, ELECTRON_ALPHA);
+        this.disc = discCover(this.electronRadius * this.pixelScale, ELECTRON_ALPHA);
+        this.onScale?.(this.pixelScale);
+        this.draw();
+    }
+
+    // Electrons drawn smaller where many fill a small box (radius in model units).
+    setElectronRadius(radius, pixelsPerUnit) {
+        if (pixelsPerUnit !== this.pixelScale || radius === this.electronRadius)
+            return;
+        this.electronRadius = radius;
+        this.disc = discCover(radius * this.pixelScale, ELECTRON_ALPHA);
         this.draw();
     }
 

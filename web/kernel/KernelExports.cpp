@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ElectronSearch.h"
+#include "ElectronSize.h"
 #include "WebKernel.h"
 
 #define KERNEL_EXPORT extern "C" __attribute__((used, visibility("default")))
@@ -37,6 +38,14 @@ KERNEL_EXPORT double lg_time() { return kernel->gas().time(); }
 KERNEL_EXPORT double lg_width() { return kernel->gas().width(); }
 KERNEL_EXPORT double lg_height() { return kernel->gas().height(); }
 KERNEL_EXPORT double lg_mean_speed() { return ElectronSearch::meanSpeed(kernel->gas().electrons()); }
+
+// The electrons' radius in model units at this many canvas pixels a unit: the desktop view's
+// rule, smaller discs where 3 units would light more than half of the box.
+KERNEL_EXPORT double lg_electron_radius(double pixelsPerUnit)
+{
+    const LorentzGas &gas = kernel->gas();
+    return ElectronSize::radius(gas.params(), gas.electrons().size(), gas.width(), gas.height(), pixelsPerUnit);
+}
 
 KERNEL_EXPORT int lg_electron_count() { return int(kernel->gas().electrons().size()); }
 KERNEL_EXPORT const float *lg_positions() { return kernel->positions().data(); }
