@@ -9,6 +9,8 @@ const CENTRE_COLOUR = 'rgb(77, 128, 255)';
 const FOLLOWED_COLOUR = 'rgb(255, 160, 0)';
 const TRAIL_PARTS = 12;
 const PICK_REACH_PX = 6;
+const FOLLOWED_CORE_PX = 5;  // the followed electron's least radius, canvas pixels
+const RING_PX = 1.5;         // the width of each of its rings
 
 export class BoxView {
     constructor(canvas, container) {
@@ -80,8 +82,9 @@ export class BoxView {
         context.save();
         const k = this.pixelScale;
         context.setTransform(k, 0, 0, -k, 0, this.canvas.height);
-        this.drawFollowed();
+        this.drawTrail();
         this.drawCentres();
+        this.drawFollowed();
         context.restore();
         context.strokeStyle = 'white';
         context.lineWidth = 1;
@@ -136,7 +139,7 @@ export class BoxView {
     }
 
     // The trail fades from the oldest point to the newest; the electron over it.
-    drawFollowed() {
+    drawTrail() {
         const { trail, followedAt } = this.frame;
         if (!followedAt)
             return;
@@ -155,10 +158,22 @@ export class BoxView {
             context.stroke();
         }
         context.globalAlpha = 1;
-        context.fillStyle = FOLLOWED_COLOUR;
-        context.beginPath();
-        context.arc(followedAt.x, followedAt.y, Math.max(ELECTRON_RADIUS, 2.5 / this.pixelScale), 0, 2 * Math.PI);
-        context.fill();
+    }
+
+    // Above the centres, larger than the others, in a black and a white ring, so that it
+    // shows on the white of a crowded box and on the black of an empty one.
+    drawFollowed() {
+        const { followedAt } = this.frame;
+        if (!followedAt)
+            return;
+        const context = this.context;
+        const core = Math.max(1.5 * this.electronRadius * this.pixelScale, FOLLOWED_CORE_PX);
+        for (const [radius, colour] of [[core + 2 * RING_PX, 'white'], [core + RING_PX, 'black'], [core, FOLLOWED_COLOUR]]) {
+            context.fillStyle = colour;
+            context.beginPath();
+            context.arc(followedAt.x, followedAt.y, radius / this.pixelScale, 0, 2 * Math.PI);
+            context.fill();
+        }
     }
 
     // A click's place in model units, and the distance within which it picks an electron.
