@@ -10,21 +10,11 @@
 #include "PageSettings.h"
 #include "Simulation.h"
 #include "SimulationParams.h"
+#include "kernel/PinnedState.h"
 
 // What the model tests share.
 
 constexpr double Tick = Simulation::Tick;
-
-// The page's record with one grid, spacing and electron count.
-inline SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
-{
-    SimulationParams params = PageSettings::startUpRecord();
-    params.ionColumns = columns;
-    params.ionRows = rows;
-    params.ionDistance = ionDistance;
-    params.electronCount = electrons;
-    return params;
-}
 
 // An electron printed to the last bit, so that a failure shows what differed.
 inline QByteArray fullPrecision(const Electron &e)

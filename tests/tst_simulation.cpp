@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "ModelFixtures.h"
 #include "Pi.h"
@@ -20,23 +19,6 @@ namespace {
 SimulationParams startUpParams()
 {
     return pageParams(12, 10, 64.5, 1000);
-}
-
-// FNV-1a over the bit patterns of every electron's x, y, vx, vy.
-quint64 stateHash(const Simulation &simulation)
-{
-    quint64 hash = 1469598103934665603ull;
-    for (const Electron &e : simulation.electrons()) {
-        for (double value : {e.x, e.y, e.vx, e.vy}) {
-            quint64 bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int byte = 0; byte < 8; ++byte) {
-                hash ^= (bits >> (8 * byte)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-    return hash;
 }
 
 } // namespace

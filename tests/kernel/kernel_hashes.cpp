@@ -2,43 +2,15 @@
 // Built with the model alone, natively and for WebAssembly; the tests compare every line
 // with state-hashes.txt. Arguments name the runs to make; none makes all but the soak.
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "LorentzGas.h"
 #include "PageSettings.h"
+#include "PinnedState.h"
 
 namespace {
-
-// FNV-1a over the bit patterns of every electron's x, y, vx, vy, low byte first.
-std::uint64_t stateHash(const LorentzGas &gas)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    for (const Electron &e : gas.electrons()) {
-        for (double value : {e.x, e.y, e.vx, e.vy}) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int byte = 0; byte < 8; ++byte) {
-                hash ^= (bits >> (8 * byte)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-    return hash;
-}
-
-SimulationParams pageParams(int columns, int rows, double ionDistance, unsigned electrons)
-{
-    SimulationParams params = PageSettings::startUpRecord();
-    params.ionColumns = columns;
-    params.ionRows = rows;
-    params.ionDistance = ionDistance;
-    params.electronCount = electrons;
-    return params;
-}
 
 // A fresh program's gas built from each record in turn, then stepped by ticks; its hash is
 // printed after each number of steps.
