@@ -165,6 +165,8 @@ private slots:
     void repaintRequested();
     void followedElectronAndTrail();
     void changeOfPaceCountsTicksAnew();
+    void clockTicksKeepToTheModelsShare_data();
+    void clockTicksKeepToTheModelsShare();
     void clickPicksElectron();
     void electronsAtLeastThreePixels_data();
     void electronsAtLeastThreePixels();
@@ -907,6 +909,43 @@ void TestSimulationViewer::changeOfPaceCountsTicksAnew()
     viewer.step();
     QCOMPARE(stepped.count(), 1);
     QCOMPARE(simulation.time(), 1.0 / 60.0);
+}
+
+void TestSimulationViewer::clockTicksKeepToTheModelsShare_data()
+{
+    QTest::addColumn<double>("shareMs");
+    QTest::addColumn<int>("stepsPerTick");
+
+    QTest::newRow("no share: one step a tick") << 0.0 << 1;
+    QTest::newRow("ample share: the pace's 20") << 1000.0 << 20;
+}
+
+// The timer's ticks at x20 make the steps that fit in the model's share, at least one; the
+// gas they leave is the gas of as many steps made at once.
+void TestSimulationViewer::clockTicksKeepToTheModelsShare()
+{
+    QFETCH(double, shareMs);
+    QFETCH(int, stepsPerTick);
+    const SimulationParams params = pageParams(6, 5, 34.5, 300);
+    Simulation simulation(params, nullptr);
+    ProbeViewer viewer;
+    viewer.setSimulation(&simulation);
+    viewer.setPace(Pace{20, 1});
+    viewer.setModelShare(shareMs);
+    QSignalSpy stepped(&viewer, &SimulationViewer::stepped);
+    viewer.run(true);
+    QTRY_VERIFY(stepped.count() >= 5);
+    viewer.run(false);
+    const int steps = qRound(simulation.time() * 60.0);
+    QCOMPARE(steps, stepped.count() * stepsPerTick);
+
+    Simulation atOnce(params, nullptr);
+    atOnce.advance(Tick, steps);
+    QCOMPARE(simulation.time(), atOnce.time());
+    QVERIFY(std::equal(simulation.electrons().begin(), simulation.electrons().end(),
+                       atOnce.electrons().begin(), [](const Electron &a, const Electron &b) {
+                           return a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy;
+                       }));
 }
 
 void TestSimulationViewer::followedElectronAndTrail()

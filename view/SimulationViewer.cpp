@@ -1,5 +1,6 @@
 #include "SimulationViewer.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -32,7 +33,7 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     timer->setInterval(stepIntervalMs);
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, &SimulationViewer::step);
+    connect(timer, &QTimer::timeout, this, &SimulationViewer::clockTick);
     if (!isValid())
         showWithoutOpenGL();
 }
@@ -117,14 +118,25 @@ void SimulationViewer::setPace(const Pace &pace)
     m_pace = pace;
     m_ticksWaited = 0;
     chooseThreadCount();
+    m_budget.forget();
 }
 
 void SimulationViewer::step()
 {
+    tick(false);
+}
+
+void SimulationViewer::clockTick()
+{
+    tick(true);
+}
+
+void SimulationViewer::tick(bool withinBudget)
+{
     if (!m_simulation || ++m_ticksWaited < m_pace.ticks)
         return;
     m_ticksWaited = 0;
-    advanceSteps(m_pace.steps);
+    advanceSteps(m_pace.steps, withinBudget);
 }
 
 void SimulationViewer::stepOnce()
@@ -134,23 +146,36 @@ void SimulationViewer::stepOnce()
 }
 
 // A followed electron gets a point of its trail after every step, so each step is a call of
-// its own then; otherwise the calls are as long as the step limit lets them be. Then a
-// repaint is asked for.
-void SimulationViewer::advanceSteps(int steps)
+// its own then; otherwise the calls are as long as the step limit lets them be. Within the
+// budget, the calls stop where the next step would no longer fit. Then a repaint is asked for.
+void SimulationViewer::advanceSteps(int steps, bool withinBudget)
 {
-    while (steps > 0) {
-        int now = steps;
-        if (m_followed >= 0)
-            now = 1;
-        else if (m_stepLimit)
-            now = std::clamp(m_stepLimit(Simulation::Tick, steps), 1, steps);
+    QElapsedTimer clock;
+    clock.start();
+    for (bool tickStart = true; steps > 0; tickStart = false) {
+        int now = stepsForCall(steps);
+        if (withinBudget)
+            now = m_budget.stepsThatFit(clock.nsecsElapsed() * 1e-6, now, tickStart);
+        if (now == 0)
+            break;
+        const qint64 before = clock.nsecsElapsed();
         m_simulation->advance(Simulation::Tick, now);
+        m_budget.record(now, (clock.nsecsElapsed() - before) * 1e-6);
         steps -= now;
         if (m_followed >= 0)
             extendTrail();
     }
     update();
     emit stepped();
+}
+
+int SimulationViewer::stepsForCall(int steps) const
+{
+    if (m_followed >= 0)
+        return 1;
+    if (m_stepLimit)
+        return std::clamp(m_stepLimit(Simulation::Tick, steps), 1, steps);
+    return steps;
 }
 
 void SimulationViewer::chooseThreadCount()
@@ -232,6 +257,7 @@ void SimulationViewer::simulationChanged()
     if (isValid())
         refitViewport();
     chooseThreadCount();
+    m_budget.forget();
     setFollowedElectron(-1);
     update();
 }

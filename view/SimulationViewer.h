@@ -13,6 +13,7 @@
 #include "DrawingChoice.h"
 #include "FramePainter.h"
 #include "Pace.h"
+#include "TickBudget.h"
 
 class QTimer;
 class Simulation;
@@ -20,7 +21,7 @@ class WorkerPool;
 
 // OpenGL view of the Lorentz gas; keeps the box's aspect ratio and owns the timer whose
 // 16 ms ticks advance the model in steps of 1/60 of model time, as many a tick as the pace
-// asks. One electron may be followed: a click on it (or setFollowedElectron) picks it, and
+// asks and the tick's budget for the model holds (see TickBudget). One electron may be followed: a click on it (or setFollowedElectron) picks it, and
 // it is drawn in a colour of its own with its path over the last TrailTime units of model
 // time as a line that fades out. The frame is drawn by a FramePainter in the ways that
 // chooseDrawing() picks. Where no OpenGL context can be made, it says so on standard error
@@ -55,6 +56,9 @@ public:
     // x1 (a step every tick) at construction.
     const Pace &pace() const { return m_pace; }
     void setPace(const Pace &pace);
+    // The share of a timer's tick the model's steps may take, TickBudget::ModelShareMs at
+    // construction.
+    void setModelShare(double ms) { m_budget = TickBudget(ms); }
 
     // Following and picking.
     static constexpr double TrailTime = 3.0;
@@ -73,7 +77,8 @@ public:
 
 public slots:
     void run(bool enabled);
-    // One tick: the pace's steps, or none while a slow pace waits for its tick.
+    // One tick: all the pace's steps, whatever they cost, or none while a slow pace waits for
+    // its tick. The timer's ticks make those that fit in the model's share of the tick.
     void step();
     // Exactly one step, whatever the pace.
     void stepOnce();
@@ -91,6 +96,7 @@ private slots:
     // The viewport: the box's aspect kept, at the widget's top-left corner.
     void setupViewport(int w, int h);
     void simulationChanged();
+    void clockTick();
 
 protected:
     void initializeGL() override;
@@ -107,7 +113,10 @@ private:
     // Size of the GL surface in device pixels, the size resizeGL() is given.
     QSize surfaceSize() const;
     void refitViewport();
-    void advanceSteps(int steps);
+    void tick(bool withinBudget);
+    void advanceSteps(int steps, bool withinBudget = false);
+    // Steps for the next call of the model's advance(), of `steps` left in the tick.
+    int stepsForCall(int steps) const;
     void extendTrail();
     void chooseThreadCount();
     // What a frame has to draw now, as the choice takes it.
@@ -120,6 +129,7 @@ private:
     Pace m_pace = Pace::choices()[Pace::NormalChoice];
     int m_ticksWaited = 0;  // ticks since the last step at a slow pace
     StepLimit m_stepLimit;
+    TickBudget m_budget;
     // Share out the CPU's picture where the process has two cores or more.
     std::unique_ptr<WorkerPool> m_pictureWorkers;
     FramePainter m_painter;
