@@ -13,6 +13,7 @@
 #include <QSlider>
 
 #include "ApplicationSetUp.h"
+#include "AvailableCpus.h"
 #include "BoxSplat.h"
 #include "ExposedWindow.h"
 #include "ModelFixtures.h"
@@ -249,6 +250,31 @@ void BM_PageFrameRateAtPace(benchmark::State &state)
 }
 BENCHMARK(BM_PageFrameRateAtPace)
     ->ArgsProduct({{Pace::NormalChoice, 6}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The heaviest setting at x20 once the gas is hot (model time 600, where a step of its 10 000
+// electrons costs about 7 times the start's): with the model's share of a tick (0) and with
+// the whole pace every tick whatever it costs (1). The frames a second and the pace reached.
+void BM_PageFrameRateHotGas(benchmark::State &state)
+{
+    Presentation page;
+    auto *viewer = page.findChild<SimulationViewer *>("simViewer");
+    page.findChild<QComboBox *>("cbElectronCount")->setCurrentIndex(3);
+    page.findChild<QComboBox *>("cbIonCount")->setCurrentIndex(0);
+    page.findChild<QSlider *>("slIonDistance")->setValue(0);
+    page.findChild<QComboBox *>("cbPace")->setCurrentIndex(6);
+    if (state.range(0) != 0)
+        viewer->setModelShare(1e9);
+    Simulation *simulation = viewer->simulation();
+    const int threads = simulation->threadCount();
+    simulation->setThreadCount(availableCpus());
+    simulation->advance(Simulation::Tick, 36000);
+    simulation->setThreadCount(threads);
+    const double start = simulation->time();
+    measurePageFrameRate(state, page);
+    state.counters["pace_reached"] = (simulation->time() - start) * 60.0 / 62.5 / 3.0;
+    state.SetLabel(state.range(0) != 0 ? "the whole pace every tick" : "the model's share");
+}
+BENCHMARK(BM_PageFrameRateHotGas)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Names the OpenGL renderer in the report's context, since the figures depend on it.
 void addRendererToContext()
