@@ -66,7 +66,7 @@ function handle(message) {
         sendFrame(0);
         break;
     case 'electronRadius':
-        postMessage({ t: 'electronRadius', generation, pixelsPerUnit: message.pixelsPerUnit,
+        postMessage({ t: 'electronRadius', pixelsPerUnit: message.pixelsPerUnit,
                       radius: kernel._lg_electron_radius(message.pixelsPerUnit) });
         break;
     case 'csv':

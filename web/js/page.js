@@ -3,7 +3,7 @@
 // desktop; a value that is not one of the page's choices never reaches the kernel.
 import { BoxView } from './view.js';
 import { BandPlot, SpeedHistogram } from './plots.js';
-import { readQuery } from './query.js';
+import { readQuery, strictIndex } from './query.js';
 import { PACES, NORMAL_PACE, paceRate, formatOneDecimal, formatTwoDecimals, formatCount, formatRate } from './settings.js';
 
 const STEPS_PER_UNIT = 60;
@@ -60,15 +60,13 @@ class Page {
         const { wanted, ignored } = readQuery(location.search, choices, PACES);
         if (ignored.length)
             this.showNote('Пропущено в адресе: ' + ignored.join(', '));
-        this.choose('electrons', choices.start.electrons);
-        this.choose('grid', choices.start.grid);
-        this.choose('spacing', choices.start.spacing);
-        if (wanted.electrons !== undefined && wanted.electrons !== this.state.electrons)
-            this.choose('electrons', wanted.electrons);
-        if (wanted.grid !== undefined && wanted.grid !== this.state.grid)
-            this.choose('grid', wanted.grid);
-        if (wanted.spacing !== undefined && wanted.spacing !== this.state.spacing)
-            this.choose('spacing', wanted.spacing);
+        const controls = ['electrons', 'grid', 'spacing'];
+        for (const control of controls)
+            this.choose(control, choices.start[control]);
+        for (const control of controls) {
+            if (wanted[control] !== undefined && wanted[control] !== this.state[control])
+                this.choose(control, wanted[control]);
+        }
         if (wanted.pace !== undefined)
             this.setPace(wanted.pace);
         this.showControls();
@@ -98,29 +96,21 @@ class Page {
     }
 
     connectControls() {
-        const list = (id, control, count) => $(id).addEventListener('change', () => {
-            const index = strictIndex($(id).value, count());
+        const control = (id, eventName, count, take) => $(id).addEventListener(eventName, () => {
+            const index = strictIndex($(id).value, count);
             if (index === undefined)
-                this.refuse(id, $(id).value);
-            else if (index !== this.state[control])
-                this.choose(control, index);
-        });
-        list('electrons', 'electrons', () => this.choices.electronCounts.length);
-        list('grid', 'grid', () => this.choices.grids.length);
-        $('spacing').addEventListener('input', () => {
-            const value = strictIndex($('spacing').value, this.choices.spacings.length);
-            if (value === undefined)
-                this.refuse('spacing', $('spacing').value);
-            else if (value !== this.state.spacing)
-                this.choose('spacing', value);
-        });
-        $('pace').addEventListener('change', () => {
-            const index = strictIndex($('pace').value, PACES.length);
-            if (index === undefined)
-                this.refuse('pace', $('pace').value);
+                this.refuse($(id).value);
             else
-                this.setPace(index);
+                take(index);
         });
+        const model = id => index => {
+            if (index !== this.state[id])
+                this.choose(id, index);
+        };
+        control('electrons', 'change', this.choices.electronCounts.length, model('electrons'));
+        control('grid', 'change', this.choices.grids.length, model('grid'));
+        control('spacing', 'input', this.choices.spacings.length, model('spacing'));
+        control('pace', 'change', PACES.length, index => this.setPace(index));
         $('run').addEventListener('click', () => this.setRunning(!this.running));
         $('step').addEventListener('click', () => this.stepOnce());
         $('fastest').addEventListener('click', () => this.worker.postMessage({ t: 'fastest' }));
@@ -157,7 +147,7 @@ class Page {
     }
 
     // Puts the control back where it was and says what was ignored.
-    refuse(id, value) {
+    refuse(value) {
         this.showControls();
         this.showNote(`Пропущено: «${value}» нет среди значений`);
     }
@@ -176,14 +166,16 @@ class Page {
 
     setPace(index) {
         this.paceIndex = index;
-        this.paceClock = null;
-        this.reachedWindow = { start: null, steps: 0 };
-        $('pace-reached').textContent = '';
-        this.showControls();
+        this.restartPaceReading();
     }
 
     setRunning(running) {
         this.running = running;
+        this.restartPaceReading();
+    }
+
+    // The pace is kept and measured anew from the next frame.
+    restartPaceReading() {
         this.paceClock = null;
         this.reachedWindow = { start: null, steps: 0 };
         $('pace-reached').textContent = '';
@@ -216,17 +208,17 @@ class Page {
             this.band.clear();
             this.histogram.clear();
         }
-        if (frame.followed !== this.followed) {
+        const followedChanged = frame.followed !== this.followed;
+        if (followedChanged) {
             this.followed = frame.followed;
             this.band.clearFollowed();
-            this.band.redraw();
         }
-        if (frame.samples.length) {
-            for (const sample of frame.samples)
-                this.band.append(sample);
+        for (const sample of frame.samples)
+            this.band.append(sample);
+        if (followedChanged || frame.samples.length)
             this.band.redraw();
+        if (frame.samples.length)
             this.histogram.show(frame.histogram);
-        }
         this.frame = frame;
         this.frameIsNew = true;
         this.reachedWindow.steps += frame.stepsDone;
@@ -320,14 +312,6 @@ class Page {
     async savePng(plot, name) {
         download(await plot.pngBlob(), name);
     }
-}
-
-// The index a control's value names, or undefined where it names none.
-function strictIndex(text, count) {
-    if (!/^\d+$/.test(text))
-        return undefined;
-    const index = Number(text);
-    return index < count ? index : undefined;
 }
 
 function download(blob, name) {

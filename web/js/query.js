@@ -2,6 +2,8 @@
 // A value outside the page's choices is left out and named in `ignored`, so that it never
 // reaches the kernel.
 
+import { paceRate } from './settings.js';
+
 const MAX_RUN_TIME = 100000;
 
 export function readQuery(search, choices, paces) {
@@ -20,14 +22,10 @@ export function readQuery(search, choices, paces) {
     };
     take('electrons', text => indexOrUndefined(choices.electronCounts.map(String), text));
     take('grid', text => indexOrUndefined(choices.grids.map(g => g.text), text.toLowerCase()));
-    take('spacing', text => {
-        const value = strictInteger(text);
-        return value !== undefined && value >= 0 && value < choices.spacings.length ? value : undefined;
-    });
+    take('spacing', text => strictIndex(text, choices.spacings.length));
     take('pace', text => {
         const normal = text.replace(/^×/, '').replace(',', '.');
-        const index = paces.findIndex(p => p.text === '×' + normal || p.text === text
-                                          || String(p.steps / p.ticks) === normal);
+        const index = paces.findIndex(p => p.text === '×' + normal || String(paceRate(p)) === normal);
         return index >= 0 ? index : undefined;
     });
     take('run', text => {
@@ -48,6 +46,10 @@ function indexOrUndefined(list, text) {
     return index >= 0 ? index : undefined;
 }
 
-function strictInteger(text) {
-    return /^\d+$/.test(text) ? Number(text) : undefined;
+// The index a control's value names, or undefined where it names none.
+export function strictIndex(text, count) {
+    if (!/^\d+$/.test(text))
+        return undefined;
+    const index = Number(text);
+    return index < count ? index : undefined;
 }

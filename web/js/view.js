@@ -1,7 +1,7 @@
 // The view of the box: black, outlined in white, the electrons white at alpha 0.7 (so that
-// overlapping electrons look brighter), a followed electron in orange with its fading trail,
-// and the force centres in light blue at their current radii on top. The box keeps its aspect
-// ratio; model y runs upwards.
+// overlapping electrons look brighter), the force centres in light blue at their current radii
+// above them, and a followed electron above the centres in orange, its fading trail under them.
+// The box keeps its aspect ratio; model y runs upwards.
 
 const ELECTRON_RADIUS = 3;  // model units, until the kernel gives the radius for the box's fill
 const ELECTRON_ALPHA = 0.7;

@@ -57,7 +57,7 @@ KERNEL_EXPORT void lg_follow(int index) { kernel->follow(index); }
 KERNEL_EXPORT void lg_follow_at(double x, double y, double reach) { kernel->followAt(x, y, reach); }
 KERNEL_EXPORT void lg_follow_fastest() { kernel->followFastest(); }
 KERNEL_EXPORT int lg_followed() { return kernel->followed(); }
-KERNEL_EXPORT int lg_trail_points() { return int(kernel->trail().size() / 2); }
+KERNEL_EXPORT int lg_trail_points() { return int(kernel->trailPointCount()); }
 KERNEL_EXPORT const float *lg_trail() { return kernel->trail().data(); }
 
 KERNEL_EXPORT int lg_new_sample_count() { return int(kernel->newSamples().size()) / WebKernel::SampleValues; }

@@ -1,6 +1,5 @@
 #include "WebKernel.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -135,7 +134,6 @@ void WebKernel::advance(int steps)
         if (m_followed < 0) {
             now = SpeedSample::stepsUntilDue(m_gas.time(), m_lastSampleTime, SampleInterval,
                                              LorentzGas::Tick, steps);
-            now = std::clamp(now, 1, steps);
         }
         m_gas.advance(LorentzGas::Tick, now);
         steps -= now;

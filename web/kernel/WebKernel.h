@@ -50,6 +50,7 @@ public:
     // The followed electron's places after each step since it was picked, the last
     // TrailTime of them, oldest first; flat x, y.
     const std::vector<float> &trail();
+    std::size_t trailPointCount() const { return m_trail.size(); }
 
     const std::vector<double> &newSamples() const { return m_newSamples; }
     void clearNewSamples() { m_newSamples.clear(); }
