@@ -166,7 +166,10 @@ void TestAvailableCpus::underAffinityMask()
 {
     cpu_set_t before;
     QCOMPARE(sched_getaffinity(0, sizeof before, &before), 0);
-    QCOMPARE(availableCpus(), qMin(CPU_COUNT(&before), onlineCpus()));
+    QFile membership("/proc/self/cgroup");
+    QVERIFY(membership.open(QIODevice::ReadOnly));
+    const int quota = cgroupCpuLimit("/sys/fs/cgroup", membership.readAll().toStdString());
+    QCOMPARE(availableCpus(), availableCpus(CPU_COUNT(&before), onlineCpus(), quota));
     cpu_set_t one;
     CPU_ZERO(&one);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {

@@ -982,9 +982,11 @@ void TestElectronStep::vectorScreenDecidesAsTheScreen()
 
     size_t decided = 0;
     std::uint32_t rest[VectorScreen::BlockSize + 3];
-    for (size_t block = 0; block < electrons.size(); block += VectorScreen::BlockSize) {
-        // The last block leaves a few electrons over a group of four.
-        const size_t count = std::min(VectorScreen::BlockSize - 3 * (block == 0), electrons.size() - block);
+    size_t count = 0;
+    for (size_t block = 0; block < electrons.size(); block += count) {
+        // The first block is three short of a whole one and of whole groups of four, which
+        // leaves the last three electrons, less than a group.
+        count = std::min(VectorScreen::BlockSize - 3 * (block == 0), electrons.size() - block);
         std::vector<Electron> moved(electrons.begin() + long(block), electrons.begin() + long(block + count));
         const size_t left = lanes.flyCleared(moved.data(), count, step, rest);
         size_t next = 0;

@@ -888,9 +888,6 @@ void TestSimulationViewer::repaintRequested()
     QTRY_COMPARE(viewer.paints, 1);
 }
 
-// One electron among four small centres, followed: it is drawn opaque in its colour, and
-// its trail holds its place after every step, the last TrailTime of them, fading from the
-// oldest point to the newest.
 // Three ticks waited at x1/4, then x1/2: the new pace waits its own two ticks for the next
 // step, not one.
 void TestSimulationViewer::changeOfPaceCountsTicksAnew()
@@ -948,6 +945,9 @@ void TestSimulationViewer::clockTicksKeepToTheModelsShare()
                        }));
 }
 
+// One electron among four small centres, followed: it is drawn opaque in its colour, and
+// its trail holds its place after every step, the last TrailTime of them, fading from the
+// oldest point to the newest.
 void TestSimulationViewer::followedElectronAndTrail()
 {
     const QColor orange(255, 160, 0);
