@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "HeatingEstimate.h"
+#include "Pi.h"
 #include "Simulation.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr unsigned MostTimedElectrons = 2000;
 constexpr qint64 TimingNs = 40 * 1000 * 1000;
 constexpr double FasterSpeed = 64.0;

@@ -37,6 +37,7 @@ void SimulationStats::setSimulation(Simulation *simulation)
     connect(simulation, &Simulation::paramsChanged, this, &SimulationStats::simulationReset);
     distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     showSetUp();
+    distributionHistogram->replot();
 }
 
 // The hall's histogram is wider, for its larger digits.
@@ -136,23 +137,23 @@ void SimulationStats::simulationReset()
     distributionHistogram->clear();
     history.clear();
     latest.reset();
-    distributionHistogram->replot();
     lastUpdateTime = -2.0;
     latestReplot.stop();
     distributionPlot->setEstimate(HeatingEstimate(simulation->params(), simulation->kickRule()));
     distributionPlot->resetScales();
     distributionPlot->replot();
     showSetUp();
+    distributionHistogram->replot();
 }
 
-// The histogram of the gas as it was set up, before its first step: every speed alike.
+// The histogram of the gas as it was set up, before its first step: every speed alike. The
+// caller replots.
 void SimulationStats::showSetUp()
 {
     if (simulation->electrons().empty())
         return;
     latest = SpeedSample::of(*simulation);
     distributionHistogram->showSample(*latest);
-    distributionHistogram->replot();
 }
 
 QString SimulationStats::fileName(const QString &plot) const

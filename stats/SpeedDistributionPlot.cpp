@@ -60,8 +60,8 @@ SpeedDistributionPlot::SpeedDistributionPlot(QWidget *parent)
     attachEstimateCurves();
     attachFollowedCurve();
     attachFollowedMarker();
-    setFollowedColour(Qt::black);
     attachTheoryLegend();
+    applyWidths(1.0);
     resetScales();
     enableNavigation();
     canvas()->setPalette(QPalette(Qt::white));
@@ -83,7 +83,15 @@ void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
     // Fewer labels of the larger digits, so that they stand apart.
     setAxisMaxMajor(xBottom, hall ? HallTimeLabels : DeskLabels);
     setAxisMaxMajor(yLeft, hall ? HallSpeedLabels : DeskLabels);
-    const qreal widening = hall ? 2.0 : 1.0;
+    applyWidths(hall ? 2.0 : 1.0);
+    theoryLegend->setFont(axisFont(xBottom));
+    theoryLegend->refresh();
+}
+
+// The lines, the followed electron's line and dot and the legend's icons, `widening` times
+// the desk's widths.
+void SpeedDistributionPlot::applyWidths(qreal widening)
+{
     rangeCurve->setPen(makePen(rangeColour, RangeWidth * widening));
     meanCurve->setPen(makePen(meanColour, MeanWidth * widening));
     meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth * widening, Qt::DashLine));
@@ -91,10 +99,8 @@ void SpeedDistributionPlot::setHallMode(bool hall, int screenHeight)
     rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth * widening, Qt::DotLine));
     m_followedWidth = FollowedWidth * widening;
     setFollowedColour(followedCurve->pen().color());
-    theoryLegend->setFont(axisFont(xBottom));
     for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
         curve->setLegendIconSize(LegendIconSize * widening);
-    theoryLegend->refresh();
 }
 
 void SpeedDistributionPlot::append(const SampleRow &row)
@@ -191,7 +197,6 @@ void SpeedDistributionPlot::attachRangeCurve()
     rangeCurve->setData(rangeSeries);
     rangeCurve->attach(this);
     rangeCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    rangeCurve->setPen(makePen(rangeColour, RangeWidth));
     rangeCurve->setBrush(QBrush(QColor(200, 200, 255, 150), Qt::SolidPattern));
 }
 
@@ -202,7 +207,6 @@ void SpeedDistributionPlot::attachMeanCurve()
     meanCurve->setData(meanSeries);
     meanCurve->attach(this);
     meanCurve->setRenderHint(QwtPlotItem::RenderAntialiased);
-    meanCurve->setPen(makePen(meanColour, MeanWidth));
 }
 
 // Each estimate in a dark shade of its measured partner's colour, thinner and broken, drawn
@@ -210,13 +214,10 @@ void SpeedDistributionPlot::attachMeanCurve()
 void SpeedDistributionPlot::attachEstimateCurves()
 {
     meanEstimateCurve = new QwtPlotCurve(tr("mean estimate"));
-    meanEstimateCurve->setPen(makePen(meanEstimateColour, EstimateWidth, Qt::DashLine));
     rmsSeries = new PointLogSeries;
     rmsCurve = new LogCurve<QwtPlotCurve, QPointF>(tr("rms"));
     rmsCurve->setData(rmsSeries);
-    rmsCurve->setPen(makePen(rmsColour, RmsWidth));
     rmsEstimateCurve = new QwtPlotCurve(tr("rms estimate"));
-    rmsEstimateCurve->setPen(makePen(rmsEstimateColour, EstimateWidth, Qt::DotLine));
     outOfRangeNote = new QwtPlotCurve(tr("out of range"));
     outOfRangeNote->setPen(makePen(Qt::transparent, 1));  // an empty icon, aligned with the others
     outOfRangeNote->setItemAttribute(QwtPlotItem::AutoScale, false);
@@ -236,8 +237,6 @@ void SpeedDistributionPlot::attachTheoryLegend()
 {
     theoryLegend = new TheoryLegend;
     theoryLegend->setFont(axisFont(xBottom));
-    for (QwtPlotCurve *curve : {meanCurve, meanEstimateCurve, rmsCurve, rmsEstimateCurve, outOfRangeNote})
-        curve->setLegendIconSize(LegendIconSize);
     theoryLegend->name(meanCurve, tr("средняя скорость"));
     theoryLegend->name(meanEstimateCurve, tr("оценка средней"));
     theoryLegend->name(rmsCurve, tr("среднеквадратичная"));

@@ -79,6 +79,7 @@ private:
     void showTheoryItems(bool shown);
     void attachFollowedCurve();
     void attachFollowedMarker();
+    void applyWidths(qreal widening);
     void enableNavigation();
     void stopFollowingRun();
     // Shifts an axis that a pan or a zoom took below 0 back to start at 0, its width kept.
@@ -99,7 +100,7 @@ private:
     QwtPlotCurve *followedCurve = nullptr;  // one electron's speed, a thin line over the band
     PointLogSeries *followedSeries = nullptr;
     QwtPlotMarker *followedMarker = nullptr;
-    qreal m_followedWidth = 1.5;
+    qreal m_followedWidth = 0.0;  // set by applyWidths()
     bool m_followingRun = true;
 };
 

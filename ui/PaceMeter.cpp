@@ -3,13 +3,14 @@
 #include <QLocale>
 
 #include "ApplicationSetUp.h"
+#include "LorentzGas.h"
 
 #include <cmath>
 
 namespace {
 
-// Model time per millisecond at x1: a step of 1/60 every 16 ms.
-constexpr double NormalRate = 1.0 / 60.0 / 16.0;
+// Model time per millisecond at x1: a step every tick.
+constexpr double NormalRate = LorentzGas::Tick / Pace::TickMs;
 
 } // namespace
 

@@ -32,6 +32,30 @@ const std::array<std::uint8_t, 256> &greyOfCount()
     return greys;
 }
 
+// The unit 20-gon's first five rim edges, from its widest row up: x = offset + slope y
+// along edge k. Every disc's shape scales them.
+struct UnitEdges
+{
+    double offset[5];
+    double slope[5];
+};
+
+const UnitEdges &unitEdges()
+{
+    static const UnitEdges edges = [] {
+        UnitEdges e{};
+        for (int k = 0; k < 5; ++k) {
+            GLfloat x0, y0, x1, y1;
+            UnitDisc::rimVertex(k, x0, y0);
+            UnitDisc::rimVertex(k + 1, x1, y1);
+            e.slope[k] = (double(x1) - x0) / (double(y1) - y0);
+            e.offset[k] = x0 - y0 * e.slope[k];
+        }
+        return e;
+    }();
+    return edges;
+}
+
 std::uint32_t opaqueGrey(std::uint8_t grey)
 {
     return 0xff000000u | grey * 0x010101u;
@@ -217,13 +241,10 @@ BoxSplat::DiscShape BoxSplat::shapeOf(double radius) const
 {
     DiscShape shape{radius * m_scaleY, {}, {}};
     const double radiusX = radius * m_scaleX;
+    const UnitEdges &edges = unitEdges();
     for (int k = 0; k < 5; ++k) {
-        GLfloat x0, y0, x1, y1;
-        UnitDisc::rimVertex(k, x0, y0);
-        UnitDisc::rimVertex(k + 1, x1, y1);
-        const double slope = (double(x1) - x0) / (double(y1) - y0);
-        shape.a[k] = radiusX * (x0 - y0 * slope);
-        shape.b[k] = radiusX * slope / shape.radiusY;
+        shape.a[k] = radiusX * edges.offset[k];
+        shape.b[k] = radiusX * edges.slope[k] / shape.radiusY;
     }
     return shape;
 }

@@ -81,15 +81,20 @@ void DiscTexture::release() const
     glDisable(GL_TEXTURE_2D);
 }
 
+void DiscTexture::drawSprites(const std::vector<GLfloat> &points, int components, float pixels) const
+{
+    bind(pixels);
+    glEnable(GL_POINT_SPRITE);
+    glVertexPointer(components, GL_FLOAT, 0, points.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / std::size_t(components)));
+    glDisable(GL_POINT_SPRITE);
+    release();
+}
+
 void DiscTexture::drawPoints(const std::vector<GLfloat> &vertices, float pixels) const
 {
     glPointSize(pixels);
-    bind(pixels);
-    glEnable(GL_POINT_SPRITE);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices.size() / 2));
-    glDisable(GL_POINT_SPRITE);
-    release();
+    drawSprites(vertices, 2, pixels);
 }
 
 // A point's size is the point size over its distance from the eye, which the orthographic
@@ -108,12 +113,7 @@ void DiscTexture::drawSizedPoints(const std::vector<GLfloat> &points, float larg
     const GLfloat constant[3] = {1.0f, 0.0f, 0.0f};
     m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, overSquaredDistance);
     glPointSize(1.0f);
-    bind(largestPixels);
-    glEnable(GL_POINT_SPRITE);
-    glVertexPointer(3, GL_FLOAT, 0, points.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
-    glDisable(GL_POINT_SPRITE);
-    release();
+    drawSprites(points, 3, largestPixels);
     m_setPointParameter(GL_POINT_DISTANCE_ATTENUATION, constant);
 }
 

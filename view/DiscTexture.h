@@ -38,6 +38,9 @@ private:
     // The texture's level for discs up to the given number of pixels across.
     void bind(float pixels) const;
     void release() const;
+    // Point sprites at the points, `components` coordinates each, at the texture's level for
+    // discs `pixels` across.
+    void drawSprites(const std::vector<GLfloat> &points, int components, float pixels) const;
 
     GLuint m_texture = 0;
     void (*m_setPointParameter)(GLenum, const GLfloat *) = nullptr;

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Pi.h"
 #include "SimulationParams.h"
 
 namespace ElectronSize {
-
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-} // namespace
 
 // A centre's mean area over a period is pi (R^2 + A^2 / 2).
 double centreShare(const SimulationParams &params, double boxWidth, double boxHeight)
@@ -21,7 +16,7 @@ double centreShare(const SimulationParams &params, double boxWidth, double boxHe
         return 0.0;
     const double centres = double(params.ionColumns) * double(params.ionRows);
     const double meanArea =
-        pi * (params.ionRadius * params.ionRadius + 0.5 * params.ionAmplitude * params.ionAmplitude);
+        Pi * (params.ionRadius * params.ionRadius + 0.5 * params.ionAmplitude * params.ionAmplitude);
     return std::min(1.0, centres * meanArea / boxArea);
 }
 
@@ -32,7 +27,7 @@ double expectedDarkShare(const SimulationParams &params, std::size_t electrons, 
     const double roomPixels = room * boxWidth * boxHeight * pixelsPerUnit * pixelsPerUnit;
     if (roomPixels <= 0.0)
         return 0.0;
-    const double lit = pi * radiusPixels * radiusPixels;
+    const double lit = Pi * radiusPixels * radiusPixels;
     return room * std::exp(-double(electrons) * lit / roomPixels);
 }
 
@@ -45,7 +40,7 @@ double radius(const SimulationParams &params, std::size_t electrons, double boxW
     if (electrons > 0 && expectedDarkShare(params, electrons, boxWidth, boxHeight, pixelsPerUnit, pixels) < DarkShare) {
         const double roomPixels = room * boxWidth * boxHeight * pixelsPerUnit * pixelsPerUnit;
         const double fill = room > DarkShare ? std::log(room / DarkShare) : 0.0;
-        pixels = std::sqrt(roomPixels * fill / (double(electrons) * pi));
+        pixels = std::sqrt(roomPixels * fill / (double(electrons) * Pi));
     }
     return std::max(pixels, 0.5 * LeastPixels) / pixelsPerUnit;
 }

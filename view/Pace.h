@@ -8,6 +8,9 @@
 // the viewer's 16 ms timer. One of the two is 1.
 struct Pace
 {
+    // The viewer's timer, milliseconds a tick.
+    static constexpr int TickMs = 16;
+
     int steps;
     int ticks;
 

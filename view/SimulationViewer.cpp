@@ -17,7 +17,6 @@
 
 namespace {
 
-const int stepIntervalMs = 16;
 // A click picks an electron this many pixels from it or nearer.
 const double pickReachPixels = 6.0;
 const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
@@ -30,7 +29,7 @@ SimulationViewer::SimulationViewer(QWidget *parent)
     , m_pictureWorkers(ViewerThreads::forPicture())
     , m_painter(m_pictureWorkers.get())
 {
-    timer->setInterval(stepIntervalMs);
+    timer->setInterval(Pace::TickMs);
     // A 16 ms period, not one that may drift by 5 % as a coarse timer may.
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &SimulationViewer::clockTick);

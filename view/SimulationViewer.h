@@ -21,10 +21,10 @@ class WorkerPool;
 
 // OpenGL view of the Lorentz gas; keeps the box's aspect ratio and owns the timer whose
 // 16 ms ticks advance the model in steps of 1/60 of model time, as many a tick as the pace
-// asks and the tick's budget for the model holds (see TickBudget). One electron may be followed: a click on it (or setFollowedElectron) picks it, and
-// it is drawn in a colour of its own with its path over the last TrailTime units of model
-// time as a line that fades out. The frame is drawn by a FramePainter in the ways that
-// chooseDrawing() picks. Where no OpenGL context can be made, it says so on standard error
+// asks and the model's share of the tick holds (see TickBudget). One electron may be
+// followed: a click on it (or setFollowedElectron) picks it, and it is drawn in a colour of
+// its own with its path over the last TrailTime units of model time as a line that fades
+// out. The frame is drawn by a FramePainter in the ways that chooseDrawing() picks. Where no OpenGL context can be made, it says so on standard error
 // and in its own area, and the timer still drives the model.
 class SimulationViewer : public QGLWidget
 {
