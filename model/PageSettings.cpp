@@ -49,18 +49,32 @@ double PageSettings::spacingAt(int value, const SimulationParams &params)
     return (double(value) + 2.3) * (params.ionRadius + params.ionAmplitude);
 }
 
-std::vector<SimulationParams> PageSettings::startUpRecords()
+SimulationParams PageSettings::withElectronCount(SimulationParams params, int index)
 {
-    SimulationParams params = firstRecord();
-    std::vector<SimulationParams> records{params};
-    params.electronCount = electronCountAt(StartElectronCount);
-    records.push_back(params);
-    const Grid grid = gridAt(StartGrid);
+    params.electronCount = electronCountAt(index);
+    return params;
+}
+
+SimulationParams PageSettings::withGrid(SimulationParams params, int index)
+{
+    const Grid grid = gridAt(index);
     params.ionColumns = grid.columns;
     params.ionRows = grid.rows;
-    records.push_back(params);
-    params.ionDistance = spacingAt(StartSpacing, params);
-    records.push_back(params);
+    return params;
+}
+
+SimulationParams PageSettings::withSpacing(SimulationParams params, int value)
+{
+    params.ionDistance = spacingAt(value, params);
+    return params;
+}
+
+std::vector<SimulationParams> PageSettings::startUpRecords()
+{
+    std::vector<SimulationParams> records{firstRecord()};
+    records.push_back(withElectronCount(records.back(), StartElectronCount));
+    records.push_back(withGrid(records.back(), StartGrid));
+    records.push_back(withSpacing(records.back(), StartSpacing));
     return records;
 }
 

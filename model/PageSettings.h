@@ -42,6 +42,11 @@ public:
     // The spacing at slider value v for the record's radius R and amplitude A: (v + 2.3)(R + A),
     // so that neighbouring discs never touch.
     static double spacingAt(int value, const SimulationParams &params);
+    // The record with one control's choice made: the electrons' list or the grids' list at
+    // an index, the slider at a value.
+    static SimulationParams withElectronCount(SimulationParams params, int index);
+    static SimulationParams withGrid(SimulationParams params, int index);
+    static SimulationParams withSpacing(SimulationParams params, int value);
 
     // The records the page builds its model from at start-up, in order: the first record,
     // then one for each control set to its start-up choice. The model draws from one

@@ -962,27 +962,30 @@ void TestSimulationViewer::followedElectronAndTrail()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toInt(), 0);
     viewer.setPace(Pace{20, 1});
-    std::vector<QPointF> path;
+    std::vector<FollowedTrail::Point> path;
     for (int tick = 0; tick < 15; ++tick) {  // 300 steps, more than the trail's 180
         viewer.step();
         for (int i = 0; i < 20; ++i) {
             alone.advance(Tick);
-            path.emplace_back(alone.electrons()[0].x, alone.electrons()[0].y);
+            path.push_back({alone.electrons()[0].x, alone.electrons()[0].y});
         }
     }
-    const std::deque<QPointF> &trail = viewer.trail();
+    const std::deque<FollowedTrail::Point> &trail = viewer.trail();
     QCOMPARE(trail.size(), size_t(181));
-    QVERIFY(std::equal(trail.begin(), trail.end(), path.end() - 181));
+    QVERIFY(std::equal(trail.begin(), trail.end(), path.end() - 181,
+                       [](const FollowedTrail::Point &a, const FollowedTrail::Point &b) {
+                           return a.x == b.x && a.y == b.y;
+                       }));
 
     const QImage frame = viewer.render();
     const Electron &e = simulation.electrons()[0];
     COMPARE_PIXEL(frame, e.x, e.y, orange);
     // The trail's pixels, clear of the electron's rings, near the newest and at the oldest
     // point: bright, then faint.
-    const QPointF newest = trail[trail.size() - 10];
-    const QPointF oldest = trail[3];
-    const QColor near = pixelAt(frame, newest.x(), newest.y());
-    const QColor far = pixelAt(frame, oldest.x(), oldest.y());
+    const FollowedTrail::Point newest = trail[trail.size() - 10];
+    const FollowedTrail::Point oldest = trail[3];
+    const QColor near = pixelAt(frame, newest.x, newest.y);
+    const QColor far = pixelAt(frame, oldest.x, oldest.y);
     QVERIFY2(near.red() > 200 && far.red() < 60,
              qPrintable(near.name() + " new, " + far.name() + " old"));
 

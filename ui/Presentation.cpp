@@ -62,27 +62,19 @@ Presentation::~Presentation()
 void Presentation::setElectronCountValue(int val)
 {
     Simulation *simulation = ui->simViewer->simulation();
-    SimulationParams params = simulation->params();
-    params.electronCount = PageSettings::electronCountAt(val);
-    simulation->setParams(params);
+    simulation->setParams(PageSettings::withElectronCount(simulation->params(), val));
 }
 
 void Presentation::setIonCountValue(int val)
 {
     Simulation *simulation = ui->simViewer->simulation();
-    SimulationParams params = simulation->params();
-    const PageSettings::Grid grid = PageSettings::gridAt(val);
-    params.ionColumns = grid.columns;
-    params.ionRows = grid.rows;
-    simulation->setParams(params);
+    simulation->setParams(PageSettings::withGrid(simulation->params(), val));
 }
 
 void Presentation::setIonDistanceValue(int val)
 {
     Simulation *simulation = ui->simViewer->simulation();
-    SimulationParams params = simulation->params();
-    params.ionDistance = PageSettings::spacingAt(val, params);
-    simulation->setParams(params);
+    simulation->setParams(PageSettings::withSpacing(simulation->params(), val));
 }
 
 void Presentation::setPaceValue(int val)

@@ -128,7 +128,7 @@ void FramePainter::drawOutline() const
 // From the oldest point, transparent, to the newest, in the followed electron's colour.
 void FramePainter::drawTrail(const Followed &followed) const
 {
-    const std::deque<QPointF> &trail = followed.trail;
+    const std::deque<FollowedTrail::Point> &trail = followed.trail;
     if (trail.size() < 2)
         return;
     glLineWidth(2.0f);
@@ -137,7 +137,7 @@ void FramePainter::drawTrail(const Followed &followed) const
     for (size_t i = 0; i < trail.size(); ++i) {
         glColor4d(followed.colour.redF(), followed.colour.greenF(), followed.colour.blueF(),
                   double(i) / newest);
-        glVertex2d(trail[i].x(), trail[i].y());
+        glVertex2d(trail[i].x, trail[i].y);
     }
     glEnd();
     glLineWidth(1.0f);

@@ -2,7 +2,6 @@
 #define FRAMEPAINTER_H
 
 #include <QColor>
-#include <QPointF>
 #include <qopengl.h>
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "BoxViewport.h"
 #include "DrawingChoice.h"
 #include "DrawingWay.h"
+#include "FollowedTrail.h"
 #include "GlCapabilities.h"
 
 class DiscTexture;
@@ -31,7 +31,7 @@ public:
     struct Followed
     {
         int index;
-        const std::deque<QPointF> &trail;
+        const std::deque<FollowedTrail::Point> &trail;
         QColor colour;
     };
     // The CPU's picture is shared out between the workers (not owned; none: the calling

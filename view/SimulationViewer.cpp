@@ -19,7 +19,6 @@ namespace {
 
 // A click picks an electron this many pixels from it or nearer.
 const double pickReachPixels = 6.0;
-const int trailSteps = int(SimulationViewer::TrailTime / Simulation::Tick);
 
 } // namespace
 
@@ -59,7 +58,7 @@ DrawingLoad SimulationViewer::drawingLoad() const
     DrawingLoad load;
     load.viewportWidth = m_viewport[2];
     load.viewportHeight = m_viewport[3];
-    load.followed = m_followed >= 0;
+    load.followed = m_followed.index() >= 0;
     if (!m_simulation)
         return load;
     const SimulationParams &params = m_simulation->params();
@@ -161,8 +160,7 @@ void SimulationViewer::advanceSteps(int steps, bool withinBudget)
         m_simulation->advance(Simulation::Tick, now);
         m_budget.record(now, (clock.nsecsElapsed() - before) * 1e-6);
         steps -= now;
-        if (m_followed >= 0)
-            extendTrail();
+        m_followed.extend(m_simulation->electrons());
     }
     update();
     emit stepped();
@@ -170,7 +168,7 @@ void SimulationViewer::advanceSteps(int steps, bool withinBudget)
 
 int SimulationViewer::stepsForCall(int steps) const
 {
-    if (m_followed >= 0)
+    if (m_followed.index() >= 0)
         return 1;
     if (m_stepLimit)
         return std::clamp(m_stepLimit(Simulation::Tick, steps), 1, steps);
@@ -184,27 +182,13 @@ void SimulationViewer::chooseThreadCount()
             ViewerThreads::forModelTick(m_simulation->electrons().size(), m_pace.steps));
 }
 
-void SimulationViewer::extendTrail()
-{
-    const Electron &electron = m_simulation->electrons()[size_t(m_followed)];
-    m_trail.emplace_back(electron.x, electron.y);
-    while (m_trail.size() > size_t(trailSteps) + 1)
-        m_trail.pop_front();
-}
-
 void SimulationViewer::setFollowedElectron(int index)
 {
-    if (!m_simulation || index < 0 || size_t(index) >= m_simulation->electrons().size())
-        index = -1;
-    if (index == m_followed)
+    if (!m_simulation || !m_followed.follow(index, m_simulation->electrons()))
         return;
-    m_followed = index;
-    m_trail.clear();
-    if (m_followed >= 0)
-        extendTrail();
     chooseDrawing();
     update();
-    emit followedElectronChanged(m_followed);
+    emit followedElectronChanged(m_followed.index());
 }
 
 int SimulationViewer::electronAt(const QPoint &position) const
@@ -281,7 +265,7 @@ void SimulationViewer::paintGL()
         return;
     }
     m_painter.paint(*m_simulation, m_drawing, drawingLoad(), m_electronRadius,
-                    {m_followed, m_trail, m_followedColour});
+                    {m_followed.index(), m_followed.points(), m_followedColour});
 }
 
 // Without a context there is nothing to draw with: the sentence takes the gas's place,

@@ -2,7 +2,7 @@
 #define SIMULATIONVIEWER_H
 
 #include <QGLWidget>
-#include <QPointF>
+#include <QPoint>
 
 #include <deque>
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "BoxViewport.h"
 #include "DrawingChoice.h"
+#include "FollowedTrail.h"
 #include "FramePainter.h"
 #include "Pace.h"
 #include "TickBudget.h"
@@ -61,11 +62,11 @@ public:
     void setModelShare(double ms) { m_budget = TickBudget(ms); }
 
     // Following and picking.
-    static constexpr double TrailTime = 3.0;
+    static constexpr double TrailTime = FollowedTrail::TrailTime;
     // The index of the followed electron, -1 for none; every rebuild of the model ends it.
-    int followedElectron() const { return m_followed; }
+    int followedElectron() const { return m_followed.index(); }
     // Its positions after each step since it was picked, the last TrailTime of them, oldest first.
-    const std::deque<QPointF> &trail() const { return m_trail; }
+    const std::deque<FollowedTrail::Point> &trail() const { return m_followed.points(); }
     void setFollowedColour(const QColor &colour) { m_followedColour = colour; }
     // The electron drawn nearest to a point of the widget (logical pixels), within a few
     // pixels; -1 where there is none.
@@ -117,7 +118,6 @@ private:
     void advanceSteps(int steps, bool withinBudget = false);
     // Steps for the next call of the model's advance(), of `steps` left in the tick.
     int stepsForCall(int steps) const;
-    void extendTrail();
     void chooseThreadCount();
     // What a frame has to draw now, as the choice takes it.
     DrawingLoad drawingLoad() const;
@@ -139,8 +139,7 @@ private:
     BoxViewport::Pixels m_viewport = {0, 0, 0, 0};
     // Model units, as ElectronSize gives it for the model and the viewport.
     double m_electronRadius = 3.0;
-    int m_followed = -1;
-    std::deque<QPointF> m_trail;
+    FollowedTrail m_followed;
     QColor m_followedColour = Qt::black;
 };
 

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double SampleInterval = 1.0;
-const int TrailSteps = int(std::lround(WebKernel::TrailTime / LorentzGas::Tick));
 
 // As the batch command writes its numbers: 17 significant digits, a decimal point.
 void appendNumber(std::string &line, double value)
@@ -87,9 +86,7 @@ bool WebKernel::chooseElectrons(int index)
 {
     if (index < 0 || index >= int(PageSettings::electronCounts().size()))
         return false;
-    SimulationParams params = m_gas.params();
-    params.electronCount = PageSettings::electronCountAt(index);
-    rebuild(params);
+    rebuild(PageSettings::withElectronCount(m_gas.params(), index));
     return true;
 }
 
@@ -97,11 +94,7 @@ bool WebKernel::chooseGrid(int index)
 {
     if (index < 0 || index >= int(PageSettings::grids().size()))
         return false;
-    SimulationParams params = m_gas.params();
-    const PageSettings::Grid grid = PageSettings::gridAt(index);
-    params.ionColumns = grid.columns;
-    params.ionRows = grid.rows;
-    rebuild(params);
+    rebuild(PageSettings::withGrid(m_gas.params(), index));
     return true;
 }
 
@@ -109,9 +102,7 @@ bool WebKernel::chooseSpacing(int value)
 {
     if (value < 0 || value > PageSettings::SpacingSteps)
         return false;
-    SimulationParams params = m_gas.params();
-    params.ionDistance = PageSettings::spacingAt(value, params);
-    rebuild(params);
+    rebuild(PageSettings::withSpacing(m_gas.params(), value));
     return true;
 }
 
@@ -123,23 +114,21 @@ void WebKernel::rebuild(const SimulationParams &params)
     m_sampleLines.clear();
     m_latest.reset();
     m_newSamples.clear();
-    m_followed = -1;
-    m_trail.clear();
+    m_followed = FollowedTrail();
 }
 
 void WebKernel::advance(int steps)
 {
     while (steps > 0) {
         int now = 1;
-        if (m_followed < 0) {
+        if (m_followed.index() < 0) {
             now = SpeedSample::stepsUntilDue(m_gas.time(), m_lastSampleTime, SampleInterval,
                                              LorentzGas::Tick, steps);
         }
         m_gas.advance(LorentzGas::Tick, now);
         steps -= now;
         sampleIfDue();
-        if (m_followed >= 0)
-            extendTrail();
+        m_followed.extend(m_gas.electrons());
     }
 }
 
@@ -167,8 +156,8 @@ void WebKernel::takeSample()
     m_lastSampleTime = m_gas.time();
 
     const HeatingEstimate estimate(m_gas.params(), m_gas.kickRule());
-    const double followedSpeed = m_followed >= 0
-        ? ElectronSearch::speedOf(m_gas.electrons()[size_t(m_followed)])
+    const double followedSpeed = m_followed.index() >= 0
+        ? ElectronSearch::speedOf(m_gas.electrons()[size_t(m_followed.index())])
         : std::numeric_limits<double>::quiet_NaN();
     m_newSamples.insert(m_newSamples.end(), {row.time, row.mean, row.lowest, row.highest, row.rms, followedSpeed,
                                              estimate.meanSpeedAt(row.time), estimate.rmsSpeedAt(row.time)});
@@ -206,14 +195,7 @@ const std::vector<float> &WebKernel::radii()
 
 void WebKernel::follow(int index)
 {
-    if (index < 0 || size_t(index) >= m_gas.electrons().size())
-        index = -1;
-    if (index == m_followed)
-        return;
-    m_followed = index;
-    m_trail.clear();
-    if (m_followed >= 0)
-        extendTrail();
+    m_followed.follow(index, m_gas.electrons());
 }
 
 void WebKernel::followAt(double x, double y, double reach)
@@ -226,20 +208,12 @@ void WebKernel::followFastest()
     follow(ElectronSearch::fastest(m_gas.electrons()));
 }
 
-void WebKernel::extendTrail()
-{
-    const Electron &electron = m_gas.electrons()[size_t(m_followed)];
-    m_trail.emplace_back(float(electron.x), float(electron.y));
-    while (m_trail.size() > size_t(TrailSteps) + 1)
-        m_trail.pop_front();
-}
-
 const std::vector<float> &WebKernel::trail()
 {
     m_trailPoints.clear();
-    for (const auto &[x, y] : m_trail) {
-        m_trailPoints.push_back(x);
-        m_trailPoints.push_back(y);
+    for (const FollowedTrail::Point &point : m_followed.points()) {
+        m_trailPoints.push_back(float(point.x));
+        m_trailPoints.push_back(float(point.y));
     }
     return m_trailPoints;
 }

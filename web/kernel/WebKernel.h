@@ -1,12 +1,11 @@
 #ifndef WEBKERNEL_H
 #define WEBKERNEL_H
 
-#include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "FollowedTrail.h"
 #include "LorentzGas.h"
 #include "SpeedSample.h"
 
@@ -46,11 +45,11 @@ public:
     void follow(int index);
     void followAt(double x, double y, double reach);
     void followFastest();
-    int followed() const { return m_followed; }
+    int followed() const { return m_followed.index(); }
     // The followed electron's places after each step since it was picked, the last
-    // TrailTime of them, oldest first; flat x, y.
+    // FollowedTrail::TrailTime of them, oldest first; flat x, y.
     const std::vector<float> &trail();
-    std::size_t trailPointCount() const { return m_trail.size(); }
+    std::size_t trailPointCount() const { return m_followed.points().size(); }
 
     const std::vector<double> &newSamples() const { return m_newSamples; }
     void clearNewSamples() { m_newSamples.clear(); }
@@ -59,21 +58,17 @@ public:
     std::string samplesCsv() const;
     std::string histogramCsv() const;
 
-    static constexpr double TrailTime = 3.0;
-
 private:
     void rebuild(const SimulationParams &params);
     void sampleIfDue();
     void takeSample();
-    void extendTrail();
 
     LorentzGas m_gas;
     double m_lastSampleTime = -2.0;
     std::string m_sampleLines;
     std::optional<SpeedSample> m_latest;
     std::vector<double> m_newSamples;
-    int m_followed = -1;
-    std::deque<std::pair<float, float>> m_trail;
+    FollowedTrail m_followed;
     std::vector<float> m_positions;
     std::vector<float> m_ionPositions;
     std::vector<float> m_radii;
