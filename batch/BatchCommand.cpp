@@ -1,6 +1,5 @@
 #include "BatchCommand.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
@@ -8,7 +7,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <new>

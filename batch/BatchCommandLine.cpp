@@ -55,11 +55,12 @@ BatchCommandLine::BatchCommandLine(quint64 memoryBytes)
     addOption({"grid"}, "СТОЛБЦЫxСТРОКИ",
               QString::fromStdString(PageSettings::Grid{page.ionColumns, page.ionRows}.text()),
               "решётка силовых центров, от 1x1 до 1000x1000");
-    addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + 0.1)");
+    addOption({"spacing"}, "D", number(page.ionDistance), "шаг решётки, больше 2 × (R + A + M)");
     addOption({"radius"}, "R", number(page.ionRadius), "средний радиус центра, не меньше 0");
     addOption({"amplitude"}, "A", number(page.ionAmplitude), "амплитуда пульсации радиуса, от 0 до R");
     addOption({"frequency"}, "W", number(page.ionFrequency),
-              "угловая частота пульсации, рад на единицу времени; |A × W| не больше 6000");
+              "угловая частота пульсации, рад на единицу времени; |A × W| не больше 1000 × M × S, "
+              "при M и S по умолчанию 6000");
     addOption({"speed"}, "V", number(page.electronSpeed), "начальная скорость электронов, больше 0; за шаг не больше коробки");
     addOption({"electrons"}, "N", QString::number(page.electronCount), "число электронов, не меньше 1");
     addOption({"phases"}, "shuffled|equal", page.phaseMode == 1 ? "shuffled" : "equal",

@@ -23,11 +23,12 @@ public:
     QString helpText() const;
 
     static quint64 physicalMemory();
-    static quint64 controlGroupLimit();
     // The most electrons that the model's arrays hold in half of memoryBytes.
     static quint64 electronLimit(quint64 memoryBytes);
 
 private:
+    static quint64 controlGroupLimit();
+
     struct Option
     {
         QCommandLineOption option;

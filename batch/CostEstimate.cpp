@@ -1,10 +1,10 @@
 #include "CostEstimate.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
+#include "AvailableCpus.h"
 #include "HeatingEstimate.h"
 #include "Pi.h"
 #include "Simulation.h"
@@ -101,6 +101,6 @@ void CostEstimate::measure()
             perEvent = fast.events > 0.0 ? fast.seconds / fast.events : 0.0;
         }
     }
-    const int threads = std::max(1, std::min(m_options.threads, QThread::idealThreadCount()));
+    const int threads = std::max(1, std::min(m_options.threads, availableCpus()));
     m_seconds = (m_electronSteps * perElectronStep + m_events * perEvent) / threads;
 }

@@ -8,14 +8,13 @@
 // reflections, l = pi |Q| / |dQ| with the box's sides, the events the electrons meet:
 // N (v0 T + rate T^2 / 2) / l. The time of an electron's step and of an event are measured
 // on small gases of the record at its speed and at a far higher one; the run's time is then
-// N S alpha + events beta, shared over the threads the machine has.
+// N S alpha + events beta, shared over the threads the process may use.
 class CostEstimate
 {
 public:
     explicit CostEstimate(const BatchOptions &options);
 
     double events() const { return m_events; }
-    double electronSteps() const { return m_electronSteps; }
     double endSpeed() const { return m_endSpeed; }
     // Wall-clock seconds; measure() first.
     double seconds() const { return m_seconds; }

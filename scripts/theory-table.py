@@ -9,7 +9,7 @@ of the centres' phases runs once for each of the seeds 1 … --seeds (--seed N) 
 ± the standard deviation over the seeds; "own" is the error that the electrons' own scatter
 alone would give one run (the 1/√N error). --jobs runs that many batch commands at a time, one
 thread each. --quick runs a tenth of the electrons (for a try; the document's figures come from
-a full run, about twenty minutes on six cores). Needs python3 only.
+a full run, about five minutes with six jobs). Needs python3 only.
 """
 
 import argparse

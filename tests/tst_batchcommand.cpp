@@ -838,13 +838,12 @@ void TestBatchCommand::outputsAreCommittedTogether()
 void TestBatchCommand::namesKeepTheirBytes()
 {
     QCOMPARE(runScript("exec \"$0\" --quiet --electrons 10 --time 1 --output \"$(printf 'r\\351sultat.csv')\""), 0);
-    QVERIFY(contentsOf(QString()).isEmpty());
+    QCOMPARE(ownLines(standardError), QString());
     const QByteArray name = QFile::encodeName(folder->path()) + "/r\xe9sultat.csv";
     struct stat info;
     QCOMPARE(::stat(name.constData(), &info), 0);
     QCOMPARE(runScript("exec \"$0\" --quiet --electrons 10 --time 1 --output \"$(printf 'missing/\\351.csv')\""), 2);
-    QVERIFY2(standardError.contains("\xab" "missing/\xe9.csv\xc2\xbb") || standardError.contains("missing/\xe9.csv"),
-             standardError.constData());
+    QVERIFY2(standardError.contains("\xc2\xab" "missing/\xe9.csv\xc2\xbb"), standardError.constData());
 }
 
 // Two outputs to the same device each reach it: /dev/null takes both, a terminal shows both.
