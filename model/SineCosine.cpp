@@ -1,7 +1,8 @@
 #include "SineCosine.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "DoubleBits.h"
 
 // The angle is reduced by the nearest multiple n of pi/2 to |y| <= about pi/4, kept as two
 // doubles y = hi + lo, and sin or cos of y is taken by a polynomial, which of them and its
@@ -12,20 +13,6 @@
 // are the minimax ones of Sun's fdlibm, whose error is below 2^-58 on [-pi/4, pi/4].
 
 namespace {
-
-std::uint64_t bitsOf(double x)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-double fromBits(std::uint64_t bits)
-{
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
 
 // The biased exponent of x: 0 for zero and subnormals, 2047 for infinities and not a number.
 int exponentField(double x)

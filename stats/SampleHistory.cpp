@@ -1,24 +1,10 @@
 #include "SampleHistory.h"
 
-#include <cstring>
+#include "DoubleBits.h"
 
 namespace {
 
 constexpr std::size_t RealCount = sampleColumnsOf(SampleColumn::Kind::Real);
-
-std::uint64_t bitsOf(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double fromBits(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 int significantBytes(std::uint64_t bits)
 {

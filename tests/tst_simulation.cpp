@@ -241,38 +241,43 @@ void TestSimulation::advanceMovesTimeAndSignalsOnce()
 // The state of a fresh program after a fixed set-up and a fixed number of ticks, as the
 // straightforward form of the step produced it (with every event of a tick; the few
 // electrons that have two in one tick make the hashes differ from those of one event), pinned
-// again when the model got its own sine and cosine. tests/kernel/state-hashes.txt holds the
-// same for the model built alone and for WebAssembly.
+// again when the model got its own sine and cosine. tests/kernel/state-hashes.txt holds them,
+// for the model built alone and for WebAssembly too; here every run but the soak goes through
+// the Qt adapter, with the build's screen (and, in the scalar run, one electron at a time).
 void TestSimulation::pinnedState_data()
 {
-    QTest::addColumn<SimulationParams>("params");
-    QTest::addColumn<int>("setUps");
+    QTest::addColumn<int>("run");
     QTest::addColumn<int>("steps");
     QTest::addColumn<quint64>("hash");
-    QTest::newRow("start-up set-up") << startUpParams() << 1 << 0 << Q_UINT64_C(0x9f0748268b28ab63);
-    QTest::newRow("start-up, 10 time units") << startUpParams() << 1 << 600 << Q_UINT64_C(0xd9805550572de610);
-    QTest::newRow("second set-up, 10 time units") << startUpParams() << 2 << 600 << Q_UINT64_C(0xb310af41a2511ba7);
-    QTest::newRow("24x20 at 34.5") << pageParams(24, 20, 34.5, 10000) << 1 << 60 << Q_UINT64_C(0xea03e13e1f86f9eb);
-    QTest::newRow("24x20 at 94.5") << pageParams(24, 20, 94.5, 10000) << 1 << 60 << Q_UINT64_C(0x087c94e597d7a100);
-    SimulationParams inStep = pageParams(6, 5, 34.5, 10000);
-    inStep.phaseMode = 0;
-    QTest::newRow("6x5 in step") << inStep << 1 << 60 << Q_UINT64_C(0x0b1de785dbdc34a9);
-    SimulationParams fixedDiscs = pageParams(12, 10, 94.5, 2000);
-    fixedDiscs.ionAmplitude = 0.0;
-    QTest::newRow("12x10 fixed discs") << fixedDiscs << 1 << 600 << Q_UINT64_C(0xe247943f6298d6bd);
-    QTest::newRow("first record of the page")
-        << PageSettings::firstRecord() << 1 << 300 << Q_UINT64_C(0x02b9831af387c863);
+    QFile pinned(PINNED_HASHES);
+    QVERIFY(pinned.open(QIODevice::ReadOnly | QIODevice::Text));
+    QHash<QString, quint64> hashes;
+    for (const QByteArray &line : pinned.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3)
+            hashes.insert(fields[0] + ' ' + fields[1], fields[2].toULongLong(nullptr, 16));
+    }
+    const std::vector<PinnedRun> runs = pinnedRuns();
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].isSoak())
+            continue;
+        for (int steps : runs[k].pinnedSteps) {
+            const QString name = QString::fromStdString(runs[k].name) + ' ' + QString::number(steps);
+            QVERIFY2(hashes.contains(name), qPrintable(name));
+            QTest::newRow(qPrintable(name)) << int(k) << steps << hashes.value(name);
+        }
+    }
 }
 
 void TestSimulation::pinnedState()
 {
-    QFETCH(SimulationParams, params);
-    QFETCH(int, setUps);
+    QFETCH(int, run);
     QFETCH(int, steps);
     QFETCH(quint64, hash);
-    Simulation simulation(params, nullptr);
-    for (int k = 1; k < setUps; ++k)
-        simulation.setParams(params);
+    const PinnedRun pinned = pinnedRuns()[size_t(run)];
+    Simulation simulation(pinned.setUps.front(), nullptr);
+    for (size_t k = 1; k < pinned.setUps.size(); ++k)
+        simulation.setParams(pinned.setUps[k]);
     for (int k = 0; k < steps; ++k)
         simulation.advance(Tick);
     QCOMPARE(QByteArray::number(stateHash(simulation), 16), QByteArray::number(hash, 16));
