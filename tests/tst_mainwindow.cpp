@@ -17,8 +17,25 @@
 #include "Simulation.h"
 #include "SimulationViewer.h"
 #include "TheoryDocument.h"
+#include "WidgetFixtures.h"
 
 namespace {
+
+// The pages' buttons: on which page, which button, the page it leads to.
+struct PageButton
+{
+    const char *name;
+    const char *from;
+    const char *button;
+    const char *to;
+};
+const PageButton pageButtons[] = {
+    {"title, demonstration", "pgTitle", "btnStart", "pgPresentation"},
+    {"title, authors", "pgTitle", "btnAuthors", "pgAuthors"},
+    {"title, theory", "pgTitle", "btnTheory", "pgTitle"},
+    {"authors, back", "pgAuthors", "btnAuthorsBack", "pgTitle"},
+    {"demonstration, back", "pgPresentation", "btnBack", "pgTitle"},
+};
 
 // An xdg-open of the test's own, first on the search path while it lives: it records what it
 // is asked to open, then runs the given commands. Without commands no opener is on the path.
@@ -94,14 +111,6 @@ struct Window
 
 // Makes the window the active one, for its keys, as a window manager would; on one X server
 // shared with other tests the server's focus may lie elsewhere.
-bool makeActive(QWidget *window)
-{
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 1000))
-        QApplication::setActiveWindow(window);
-    return window->isActiveWindow();
-}
-
 QRect geometryOf(QLayoutItem *item)
 {
     return item->layout() ? item->layout()->geometry()
@@ -237,11 +246,8 @@ void TestMainWindow::navigation_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("title, demonstration") << "pgTitle" << "btnStart" << "pgPresentation";
-    QTest::newRow("title, authors") << "pgTitle" << "btnAuthors" << "pgAuthors";
-    QTest::newRow("title, theory") << "pgTitle" << "btnTheory" << "pgTitle";
-    QTest::newRow("authors, back") << "pgAuthors" << "btnAuthorsBack" << "pgTitle";
-    QTest::newRow("demonstration, back") << "pgPresentation" << "btnBack" << "pgTitle";
+    for (const PageButton &row : pageButtons)
+        QTest::newRow(row.name) << QString(row.from) << QString(row.button) << QString(row.to);
 }
 
 // A second click on the same button leaves the page where the first one put it.
@@ -619,12 +625,10 @@ void TestMainWindow::buttonsFromTheKeyboard_data()
 
     for (const auto &[name, key] : {std::pair<const char *, int>{"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
                                     {"Enter", Qt::Key_Enter}}) {
-        const QString row(name);
-        QTest::newRow(qPrintable("demonstration, " + row)) << "pgTitle" << "btnStart" << key << "pgPresentation";
-        QTest::newRow(qPrintable("authors, " + row)) << "pgTitle" << "btnAuthors" << key << "pgAuthors";
-        QTest::newRow(qPrintable("theory, " + row)) << "pgTitle" << "btnTheory" << key << "pgTitle";
-        QTest::newRow(qPrintable("authors' back, " + row)) << "pgAuthors" << "btnAuthorsBack" << key << "pgTitle";
-        QTest::newRow(qPrintable("page's back, " + row)) << "pgPresentation" << "btnBack" << key << "pgTitle";
+        for (const PageButton &row : pageButtons) {
+            QTest::newRow(qPrintable(QString(row.name) + ", " + name))
+                << QString(row.from) << QString(row.button) << key << QString(row.to);
+        }
     }
     QTest::newRow("authors' back, Backspace") << "pgAuthors" << "" << int(Qt::Key_Backspace) << "pgTitle";
     QTest::newRow("authors' back, Escape") << "pgAuthors" << "" << int(Qt::Key_Escape) << "pgTitle";

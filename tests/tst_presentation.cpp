@@ -28,6 +28,7 @@
 #include "SimulationStats.h"
 #include "SimulationViewer.h"
 #include "SpeedDistributionPlot.h"
+#include "WidgetFixtures.h"
 
 namespace {
 
@@ -145,14 +146,6 @@ struct Page
 
 // Makes the window the active one, for its keys, as a window manager would; on one X server
 // shared with other tests the server's focus may lie elsewhere.
-bool makeActive(QWidget *window)
-{
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 1000))
-        QApplication::setActiveWindow(window);
-    return window->isActiveWindow();
-}
-
 void setControl(Page &p, const QString &control, int value)
 {
     if (control == "electrons")
