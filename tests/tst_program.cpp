@@ -34,37 +34,50 @@ Window startProgram(QProcess &program, const Display11 &display, const QTemporar
     return QTest::qWaitFor(shown, 10000) ? window : 0;
 }
 
+// The built program as a user starts it, with its window shown where there is a display.
+struct RunningProgram
+{
+    Display11 display;
+    QTemporaryDir workingDir;
+    QProcess program;
+    Window window = 0;
+
+    RunningProgram()
+    {
+        if (display.isOpen())
+            window = startProgram(program, display, workingDir);
+    }
+    // Asks the window to close; whether the program ended then.
+    bool close()
+    {
+        display.askToClose(window);
+        return program.waitForFinished(10000);
+    }
+};
+
 } // namespace
 
 // The built program, started as a user starts it, covers the screen and ends with
 // exit code 0 when its window is closed.
 void TestProgram::closingTheWindowEndsWithZero()
 {
-    Display11 display;
-    QVERIFY(display.isOpen());
-    QTemporaryDir workingDir;
-    QProcess program;
-    const Window window = startProgram(program, display, workingDir);
-    QVERIFY(window != 0);
-    QTRY_VERIFY(display.coversScreen(window));
-    display.askToClose(window);
-    QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    RunningProgram p;
+    QVERIFY(p.display.isOpen());
+    QVERIFY(p.window != 0);
+    QTRY_VERIFY(p.display.coversScreen(p.window));
+    QVERIFY(p.close());
+    QCOMPARE(p.program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.program.exitCode(), 0);
 }
 
 // Task bars and window switchers show the icon that the window hands to the X server.
 void TestProgram::windowCarriesIcon()
 {
-    Display11 display;
-    QVERIFY(display.isOpen());
-    QTemporaryDir workingDir;
-    QProcess program;
-    const Window window = startProgram(program, display, workingDir);
-    QVERIFY(window != 0);
-    const QSize icon = display.iconSize(window);
-    display.askToClose(window);
-    QVERIFY(program.waitForFinished(10000));
+    RunningProgram p;
+    QVERIFY(p.display.isOpen());
+    QVERIFY(p.window != 0);
+    const QSize icon = p.display.iconSize(p.window);
+    QVERIFY(p.close());
     QVERIFY2(!icon.isEmpty(), "no _NET_WM_ICON on the window");
     QCOMPARE(icon.width(), icon.height());
 }
@@ -73,17 +86,13 @@ void TestProgram::windowCarriesIcon()
 // Qt's Russian translations: the translator maps their file into the running program.
 void TestProgram::dialogsInRussian()
 {
-    Display11 display;
-    QVERIFY(display.isOpen());
-    QTemporaryDir workingDir;
-    QProcess program;
-    const Window window = startProgram(program, display, workingDir);
-    QVERIFY(window != 0);
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    RunningProgram p;
+    QVERIFY(p.display.isOpen());
+    QVERIFY(p.window != 0);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(p.program.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    display.askToClose(window);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(p.close());
     QVERIFY2(mapped.contains("/qtbase_ru.qm"), "Qt's Russian translations are not loaded");
 }
 
