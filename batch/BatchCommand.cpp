@@ -98,6 +98,13 @@ bool BatchCommand::Outputs::open(const BatchOptions &options)
     return true;
 }
 
+void BatchCommand::Output::reportFailure() const
+{
+    const QString path = file->path();
+    const QString name = path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : "«" + path + "»";
+    printLine(stderr, QStringLiteral("--%1: не удалось записать %2: %3").arg(option, name, file->errorString()));
+}
+
 bool BatchCommand::Outputs::commit()
 {
     std::vector<OutputFile *> files;
@@ -108,20 +115,17 @@ bool BatchCommand::Outputs::commit()
         files.push_back(output->file.get());
         if (output->file->finish())
             continue;
-        const QString path = output->file->path();
-        const QString name = path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : "«" + path + "»";
-        printLine(stderr, QStringLiteral("--%1: не удалось записать %2: %3")
-                              .arg(output->option, name, output->file->errorString()));
+        output->reportFailure();
         written = false;
     }
     if (!written)
         return false;
-    if (OutputFile::installAll(files))
+    OutputFile *failed = nullptr;
+    if (OutputFile::installAll(files, &failed))
         return true;
     for (Output *output : {&samples, &histogram, &plot, &trace}) {
-        if (output->file && !output->file->errorString().isEmpty() && output->file->errorString() != QLatin1String("Unknown error"))
-            printLine(stderr, QStringLiteral("--%1: не удалось записать «%2»: %3")
-                                  .arg(output->option, output->file->path(), output->file->errorString()));
+        if (output->file && output->file.get() == failed)
+            output->reportFailure();
     }
     return false;
 }

@@ -28,6 +28,9 @@ private:
     {
         QString option;
         std::unique_ptr<OutputFile> file;
+
+        // "--output: не удалось записать «…»: <the file's error>" on standard error.
+        void reportFailure() const;
     };
     struct Outputs
     {

@@ -225,14 +225,17 @@ bool OutputFile::commit()
     return finish() && installAll({this});
 }
 
-bool OutputFile::installAll(const std::vector<OutputFile *> &files)
+bool OutputFile::installAll(const std::vector<OutputFile *> &files, OutputFile **failed)
 {
     const std::lock_guard<std::mutex> lock(pendingLock);
     if (abandoned)
         return false;
     for (OutputFile *file : files) {
-        if (!file->install())
+        if (!file->install()) {
+            if (failed)
+                *failed = file;
             return false;
+        }
     }
     return true;
 }

@@ -32,8 +32,9 @@ public:
     const QString &path() const { return m_path; }
 
     // Puts finished files in place together: all of them, or, where abandonAll() has run
-    // first, none. False, with the file's error, where one could not be put in place.
-    static bool installAll(const std::vector<OutputFile *> &files);
+    // first, none. False where one could not be put in place: that file, with its error, in
+    // *failed (nullptr after abandonAll()).
+    static bool installAll(const std::vector<OutputFile *> &files, OutputFile **failed = nullptr);
     // Removes the temporary file of every output file not yet in place, from any thread; no
     // file is put in place after it. For an end by a signal.
     static void abandonAll();

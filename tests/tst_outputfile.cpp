@@ -65,6 +65,7 @@ private slots:
     void failedWriteLeavesTheOldFile();
     void fullDeviceIsReported();
     void pipeIsWrittenDirectly();
+    void installNamesTheFileItStoppedAt();
     void writtenDirectly_data();
     void writtenDirectly();
     void sameFile_data();
@@ -139,6 +140,27 @@ void TestOutputFile::pipeIsWrittenDirectly()
     QVERIFY(reader.waitForFinished());
     QCOMPARE(reader.readAllStandardOutput(), Large);
     QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+}
+
+// Two finished files put in place together: where the second's name has become a folder
+// with something in it, the first is in place, the second named with its error, and its
+// temporary file gone.
+void TestOutputFile::installNamesTheFileItStoppedAt()
+{
+    OutputFile first(folder->filePath("first.csv"));
+    OutputFile second(folder->filePath("second.csv"));
+    for (OutputFile *file : {&first, &second}) {
+        QVERIFY(file->openForWriting());
+        QCOMPARE(file->write(Old), qint64(Old.size()));
+        QVERIFY(file->finish());
+    }
+    QVERIFY(QDir(folder->path()).mkpath("second.csv/inside"));
+    OutputFile *failed = nullptr;
+    QVERIFY(!OutputFile::installAll({&first, &second}, &failed));
+    QCOMPARE(failed, &second);
+    QVERIFY(!second.errorString().isEmpty());
+    QCOMPARE(contentsOf(folder->filePath("first.csv")), Old);
+    QCOMPARE(folderEntries(), QStringList({"first.csv", "old.csv", "second.csv"}));
 }
 
 void TestOutputFile::writtenDirectly_data()
