@@ -2,16 +2,10 @@
 
 #include "OutputFile.h"
 
-#include "ElectronSearch.h"
 #include "SampleHistory.h"
-#include "SpeedSample.h"
+#include "SampleText.h"
 
 namespace {
-
-QByteArray number(double value)
-{
-    return QByteArray::number(value, 'g', 17);
-}
 
 template <typename Write>
 bool saveWhole(const QString &path, QString *error, Write write)
@@ -30,55 +24,37 @@ bool saveWhole(const QString &path, QString *error, Write write)
 
 QByteArray SampleCsv::traceHeader()
 {
-    return QByteArrayLiteral("time,x,y,vx,vy,speed\n");
+    return QByteArray::fromStdString(SampleText::traceHeader());
 }
 
 QByteArray SampleCsv::traceLine(double time, const Electron &electron)
 {
-    return number(time) + ',' + number(electron.x) + ',' + number(electron.y) + ',' + number(electron.vx)
-        + ',' + number(electron.vy) + ',' + number(ElectronSearch::speedOf(electron)) + '\n';
+    return QByteArray::fromStdString(SampleText::traceLine(time, electron));
 }
 
 QByteArray SampleCsv::samplesColumnNames()
 {
-    QByteArray names;
-    for (const SampleColumn &column : sampleColumns)
-        names += (names.isEmpty() ? "" : ",") + QByteArray(column.name);
-    return names;
+    return QByteArray::fromStdString(SampleText::samplesColumnNames());
 }
 
 QByteArray SampleCsv::samplesHeader()
 {
-    return samplesColumnNames() + '\n';
+    return QByteArray::fromStdString(SampleText::samplesHeader());
 }
 
 QByteArray SampleCsv::sampleLine(const SampleRow &row)
 {
-    QByteArray line;
-    for (const SampleColumn &column : sampleColumns) {
-        if (!line.isEmpty())
-            line += ',';
-        line += column.kind == SampleColumn::Kind::Real ? number(row.*column.real)
-                                                        : QByteArray::number(qulonglong(row.*column.count));
-    }
-    return line + '\n';
+    return QByteArray::fromStdString(SampleText::sampleLine(row));
 }
 
 QByteArray SampleCsv::histogramHeader()
 {
-    QByteArray header("time,lower,upper");
-    for (int i = 0; i < SpeedSample::BinCount; ++i)
-        header += ",count_" + QByteArray::number(i);
-    return header + '\n';
+    return QByteArray::fromStdString(SampleText::histogramHeader());
 }
 
 QByteArray SampleCsv::histogramLine(const SpeedSample &sample)
 {
-    QByteArray line = number(sample.row().time) + ',' + number(sample.binsLower()) + ','
-        + number(sample.binsUpper());
-    for (std::uint32_t count : sample.counts())
-        line += ',' + QByteArray::number(count);
-    return line + '\n';
+    return QByteArray::fromStdString(SampleText::histogramLine(sample));
 }
 
 void SampleCsv::writeSamples(QIODevice &device, const SampleHistory &history)

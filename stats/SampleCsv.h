@@ -12,12 +12,8 @@ class QIODevice;
 class SampleHistory;
 class SpeedSample;
 
-// The two CSV files of an experiment, the same from the batch command and from the page.
-// Comma separated, one line per sample ending in "\n", numbers with a decimal point and
-// 17 significant digits (every double reads back exactly), whatever the locale.
-//   samples:    the columns of sampleColumns (time,mean,min,max,rms,centre_collisions,...)
-//   histograms: time,lower,upper,count_0,...,count_29 (the bins of SpeedSample)
-//   traces:     time,x,y,vx,vy,speed (one electron, a line per step)
+// The CSV files of an experiment, their lines as SampleText writes them, and the files
+// written whole.
 class SampleCsv
 {
 public:

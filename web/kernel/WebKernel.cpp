@@ -1,52 +1,23 @@
 #include "WebKernel.h"
 
-#include <cstdint>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "ElectronSearch.h"
 #include "HeatingEstimate.h"
 #include "PageSettings.h"
+#include "SampleText.h"
 
 namespace {
 
 constexpr double SampleInterval = 1.0;
 
-// As the batch command writes its numbers: 17 significant digits, a decimal point.
+// Every double read back exactly: 17 significant digits, a decimal point.
 void appendNumber(std::string &line, double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", value);
     line += text;
-}
-
-void appendCount(std::string &line, std::uint64_t value)
-{
-    line += std::to_string(value);
-}
-
-// A line of the samples' columns, as the batch command writes them.
-std::string sampleLine(const SampleRow &row)
-{
-    std::string line;
-    for (const SampleColumn &column : sampleColumns) {
-        if (!line.empty())
-            line += ',';
-        if (column.kind == SampleColumn::Kind::Real)
-            appendNumber(line, row.*column.real);
-        else
-            appendCount(line, row.*column.count);
-    }
-    return line + '\n';
-}
-
-std::string samplesHeader()
-{
-    std::string header;
-    for (const SampleColumn &column : sampleColumns)
-        header += (header.empty() ? "" : ",") + std::string(column.name);
-    return header + '\n';
 }
 
 }
@@ -151,7 +122,7 @@ void WebKernel::takeSample()
 {
     const SpeedSample sample = SpeedSample::of(m_gas);
     const SampleRow &row = sample.row();
-    m_sampleLines += sampleLine(row);
+    m_sampleLines += SampleText::sampleLine(row);
     m_latest = sample;
     m_lastSampleTime = m_gas.time();
 
@@ -222,23 +193,12 @@ std::string WebKernel::samplesCsv() const
 {
     if (m_sampleLines.empty())
         return std::string();
-    return samplesHeader() + m_sampleLines;
+    return SampleText::samplesHeader() + m_sampleLines;
 }
 
 std::string WebKernel::histogramCsv() const
 {
     if (!m_latest)
         return std::string();
-    std::string text = "time,lower,upper";
-    for (int i = 0; i < SpeedSample::BinCount; ++i)
-        text += ",count_" + std::to_string(i);
-    text += '\n';
-    appendNumber(text, m_latest->row().time);
-    text += ',';
-    appendNumber(text, m_latest->binsLower());
-    text += ',';
-    appendNumber(text, m_latest->binsUpper());
-    for (auto count : m_latest->counts())
-        text += ',' + std::to_string(count);
-    return text + '\n';
+    return SampleText::histogramHeader() + SampleText::histogramLine(*m_latest);
 }
