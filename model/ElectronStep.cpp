@@ -362,8 +362,8 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
     const double qy = e.y + s * e.vy;
     const double gx = qx - centre.x;
     const double gy = qy - centre.y;
-    const double theta = pulsationAngle(m_params, centre.phase, s + interval.t0);
-    const double radius = radiusAtAngle(m_params, theta);
+    const SineAndCosine pulsation = sineAndCosine(pulsationAngle(m_params, centre.phase, s + interval.t0));
+    const double radius = radiusAtSine(m_params, pulsation.sine);
     const double rho = radius + m_contactMargin;
     const double g = squareRoot(gx * gx + gy * gy);
     const double hx = centre.x + gx * rho / g;
@@ -371,7 +371,7 @@ void ElectronStep::findIonCollision(const Electron &e, const CircleTerms &centre
     const double normalLength = squareRoot((hx - centre.x) * (hx - centre.x) + (hy - centre.y) * (hy - centre.y));
     const double nx = (hx - centre.x) / normalLength;
     const double ny = (hy - centre.y) / normalLength;
-    const double w = m_kickScale * cosine(theta);
+    const double w = m_kickScale * pulsation.cosine;
     event.none = false;
     event.time = s;
     event.x = hx;

@@ -13,9 +13,15 @@ inline double pulsationAngle(const SimulationParams &params, double phase, doubl
     return params.ionFrequency * t + phase;
 }
 
+// The radius where sin theta is sineOfAngle.
+inline double radiusAtSine(const SimulationParams &params, double sineOfAngle)
+{
+    return params.ionRadius + params.ionAmplitude * sineOfAngle;
+}
+
 inline double radiusAtAngle(const SimulationParams &params, double theta)
 {
-    return params.ionRadius + params.ionAmplitude * sine(theta);
+    return radiusAtSine(params, sine(theta));
 }
 
 inline double radiusAt(const SimulationParams &params, double phase, double t)

@@ -289,3 +289,25 @@ double cosine(double x)
         return sinOfReduced(y.hi, y.lo);
     }
 }
+
+SineAndCosine sineAndCosine(double x)
+{
+    const int exponent = exponentField(x);
+    if (exponent == NotFinite)
+        return SineAndCosine{x - x, x - x};
+    if (exponent < SmallExponent)
+        return SineAndCosine{x, 1.0};
+    const Reduced y = reduce(x);
+    const double s = sinOfReduced(y.hi, y.lo);
+    const double c = cosOfReduced(y.hi, y.lo);
+    switch (y.quadrant) {
+    case 0:
+        return SineAndCosine{s, c};
+    case 1:
+        return SineAndCosine{c, -s};
+    case 2:
+        return SineAndCosine{-s, -c};
+    default:
+        return SineAndCosine{-c, s};
+    }
+}

@@ -8,4 +8,12 @@
 double sine(double x);
 double cosine(double x);
 
+// Both of one angle, reduced once: the same bits as sine(x) and cosine(x).
+struct SineAndCosine
+{
+    double sine;
+    double cosine;
+};
+SineAndCosine sineAndCosine(double x);
+
 #endif // SINECOSINE_H

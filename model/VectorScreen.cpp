@@ -1,5 +1,6 @@
 #include "VectorScreen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -130,13 +131,16 @@ struct Group
     Lanes vy;
 };
 
-inline Group load(const Electron *e)
+inline Lanes loadElectron(const Electron *e)
 {
-    Lanes e0, e1, e2, e3;
-    std::memcpy(&e0, e, sizeof(Lanes));
-    std::memcpy(&e1, e + 1, sizeof(Lanes));
-    std::memcpy(&e2, e + 2, sizeof(Lanes));
-    std::memcpy(&e3, e + 3, sizeof(Lanes));
+    Lanes lanes;
+    std::memcpy(&lanes, e, sizeof(lanes));
+    return lanes;
+}
+
+// The four electrons e0 to e3 as lanes.
+inline Group transposed(Lanes e0, Lanes e1, Lanes e2, Lanes e3)
+{
     const Lanes t0 = __builtin_shufflevector(e0, e1, 0, 4, 2, 6);  // x0 x1 vx0 vx1
     const Lanes t1 = __builtin_shufflevector(e0, e1, 1, 5, 3, 7);  // y0 y1 vy0 vy1
     const Lanes t2 = __builtin_shufflevector(e2, e3, 0, 4, 2, 6);
@@ -145,20 +149,31 @@ inline Group load(const Electron *e)
                  __builtin_shufflevector(t0, t2, 2, 3, 6, 7), __builtin_shufflevector(t1, t3, 2, 3, 6, 7)};
 }
 
+constexpr std::uint32_t InTurn[4] = {0, 1, 2, 3};
+
+// The electrons at the four offsets from first.
+inline Group loadAt(const Electron *first, const std::uint32_t (&offsets)[4])
+{
+    return transposed(loadElectron(first + offsets[0]), loadElectron(first + offsets[1]),
+                      loadElectron(first + offsets[2]), loadElectron(first + offsets[3]));
+}
+
 inline void storePair(double *p, Pair pair)
 {
     std::memcpy(p, &pair, sizeof(pair));
 }
 
-// The places of the four electrons; their velocities stay.
-inline void storePlaces(Electron *e, Lanes x, Lanes y)
+// The places of the electrons at the offsets from first, their velocities kept; lane 0
+// last, so that a lane that repeats lane 0's electron to fill a group leaves it as lane 0
+// puts it.
+inline void storePlacesAt(Electron *first, const std::uint32_t (&offsets)[4], Lanes x, Lanes y)
 {
-    const Lanes first = __builtin_shufflevector(x, y, 0, 4, 1, 5);
-    const Lanes second = __builtin_shufflevector(x, y, 2, 6, 3, 7);
-    storePair(&e[0].x, __builtin_shufflevector(first, first, 0, 1));
-    storePair(&e[1].x, __builtin_shufflevector(first, first, 2, 3));
-    storePair(&e[2].x, __builtin_shufflevector(second, second, 0, 1));
-    storePair(&e[3].x, __builtin_shufflevector(second, second, 2, 3));
+    const Lanes low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+    const Lanes high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+    storePair(&first[offsets[3]].x, __builtin_shufflevector(high, high, 2, 3));
+    storePair(&first[offsets[2]].x, __builtin_shufflevector(high, high, 0, 1));
+    storePair(&first[offsets[1]].x, __builtin_shufflevector(low, low, 2, 3));
+    storePair(&first[offsets[0]].x, __builtin_shufflevector(low, low, 0, 1));
 }
 
 // sideAheadBeyond() in each lane.
@@ -293,10 +308,24 @@ constexpr LanesLeft lanesLeft()
 
 constexpr LanesLeft LeftOf = lanesLeft();
 
+// The sides ahead of each lane's electron are beyond its reach, as EventScreen takes them.
+inline Mask sidesOutOfReach(const Group &e, Lanes wallReach, double left, double right, double bottom, double top)
+{
+    return sidesAheadBeyond(e.x, e.vx, left, right, magnitude(e.vx) * wallReach)
+         & sidesAheadBeyond(e.y, e.vy, bottom, top, magnitude(e.vy) * wallReach);
+}
+
 } // namespace
 
 size_t VectorScreen::flyCleared(Electron *first, size_t count, const CentreTerms::Step &step,
                                 std::uint32_t *rest) const
+{
+    const size_t left = flyClearedInOneCell(first, count, step, rest);
+    return flyClearedAcrossCells(first, step, rest, left);
+}
+
+size_t VectorScreen::flyClearedInOneCell(Electron *first, size_t count, const CentreTerms::Step &step,
+                                         std::uint32_t *rest) const
 {
     const Interval &interval = step.interval;
     const Lanes dt = broadcast(interval.dt);
@@ -306,9 +335,8 @@ size_t VectorScreen::flyCleared(Electron *first, size_t count, const CentreTerms
     size_t left = 0;
     size_t k = 0;
     for (; k + 4 <= count; k += 4) {
-        const Group e = load(first + k);
-        const Mask sides = sidesAheadBeyond(e.x, e.vx, m_left, m_right, magnitude(e.vx) * wallReach)
-                         & sidesAheadBeyond(e.y, e.vy, m_bottom, m_top, magnitude(e.vy) * wallReach);
+        const Group e = loadAt(first + k, InTurn);
+        const Mask sides = sidesOutOfReach(e, wallReach, m_left, m_right, m_bottom, m_top);
         const Lanes xe = e.x + e.vx * dt;
         const Lanes ye = e.y + e.vy * dt;
         const Cells column = nearCells(e.x, inverseCellSize, m_grid.lastColumn);
@@ -323,7 +351,7 @@ size_t VectorScreen::flyCleared(Electron *first, size_t count, const CentreTerms
         const unsigned mayMeet = laneBits(~sides | (oneCell & root));
         // Without a branch on the lanes, which would come at random and stall the groups
         // that follow in the pipeline.
-        storePlaces(first + k, select(flies, xe, e.x), select(flies, ye, e.y));
+        storePlacesAt(first + k, InTurn, select(flies, xe, e.x), select(flies, ye, e.y));
         const unsigned notCleared = ~cleared & 15u;
         Cells lanes;
         std::memcpy(&lanes, LeftOf.lanes[notCleared], sizeof(lanes));
@@ -335,6 +363,76 @@ size_t VectorScreen::flyCleared(Electron *first, size_t count, const CentreTerms
     for (; k < count; ++k)
         rest[left++] = std::uint32_t(k);
     return left;
+}
+
+// The undecided electrons of rest, four at a time: a segment that ends in a neighbouring cell,
+// across a side or a corner, spans at most four cells, whose centres EventScreen tests in
+// turn. Testing the start's and the end's centres, the same one twice where the segment
+// stays in its cell, and across a corner the other two as well, decides the same. A longer span is left undecided, and so is a lane whose cells the
+// multiplication did not find.
+size_t VectorScreen::flyClearedAcrossCells(Electron *first, const CentreTerms::Step &step, std::uint32_t *rest,
+                                           size_t left) const
+{
+    constexpr std::uint32_t Cleared = 1u << 30;
+    std::uint32_t undecided[BlockSize];
+    size_t count = 0;
+    for (size_t k = 0; k < left; ++k) {
+        undecided[count] = std::uint32_t(k);
+        count += (rest[k] & MayMeetEvent) == 0;
+    }
+    const Interval &interval = step.interval;
+    const Lanes dt = broadcast(interval.dt);
+    const Lanes wallReach = broadcast(interval.wallReach);
+    const Cells columns = Cells{1, 1, 1, 1} * std::int32_t(m_grid.columns);
+    const double inverseCellSize = 1.0 / m_grid.cellSize;
+    for (size_t g = 0; g < count; g += 4) {
+        // A group short of four repeats its first electron in the lanes it lacks.
+        const size_t lanesUsed = std::min(count - g, size_t(4));
+        std::uint32_t positions[4];
+        std::uint32_t offsets[4];
+        for (size_t lane = 0; lane < 4; ++lane) {
+            positions[lane] = undecided[g + (lane < lanesUsed ? lane : 0)];
+            offsets[lane] = rest[positions[lane]];
+        }
+        const Group e = loadAt(first, offsets);
+        const Mask sides = sidesOutOfReach(e, wallReach, m_left, m_right, m_bottom, m_top);
+        const Lanes xe = e.x + e.vx * dt;
+        const Lanes ye = e.y + e.vy * dt;
+        const Cells column = nearCells(e.x, inverseCellSize, m_grid.lastColumn);
+        const Cells row = nearCells(e.y, inverseCellSize, m_grid.lastRow);
+        const Cells endColumn = nearCells(xe, inverseCellSize, m_grid.lastColumn);
+        const Cells endRow = nearCells(ye, inverseCellSize, m_grid.lastRow);
+        const Mask cellsFound = liesIn(e.x, boundsOf(m_columnBounds.data(), column))
+                              & liesIn(xe, boundsOf(m_columnBounds.data(), endColumn))
+                              & liesIn(e.y, boundsOf(m_rowBounds.data(), row))
+                              & liesIn(ye, boundsOf(m_rowBounds.data(), endRow));
+        const Cells columnStep = endColumn - column;
+        const Cells rowStep = endRow - row;
+        const Mask neighbours = __builtin_convertvector((columnStep >= -1) & (columnStep <= 1) & (rowStep >= -1)
+                                                            & (rowStep <= 1),
+                                                        Mask);
+        const Mask spanKnown = sides & cellsFound & neighbours;
+        Mask root = rootsInInterval(e, gather(step.centres, column + row * columns), interval)
+                  | rootsInInterval(e, gather(step.centres, endColumn + endRow * columns), interval);
+        // Across a corner, seldom, the two cells beside the start's and the end's.
+        const Mask corner = __builtin_convertvector((columnStep != 0) & (rowStep != 0), Mask);
+        if (laneBits(spanKnown & corner) != 0)
+            root |= rootsInInterval(e, gather(step.centres, endColumn + row * columns), interval)
+                  | rootsInInterval(e, gather(step.centres, column + endRow * columns), interval);
+        const Mask used = __builtin_convertvector(Cells{0, 1, 2, 3} < std::int32_t(lanesUsed), Mask);
+        const Mask flies = used & spanKnown & ~root & within(xe, m_width) & within(ye, m_height);
+        const unsigned cleared = laneBits(flies);
+        const unsigned mayMeet = laneBits(used & (~sides | (spanKnown & root)));
+        storePlacesAt(first, offsets, select(flies, xe, e.x), select(flies, ye, e.y));
+        for (size_t lane = 0; lane < lanesUsed; ++lane)
+            rest[positions[lane]] |= (cleared >> lane & 1u ? Cleared : 0u) | (mayMeet >> lane & 1u ? MayMeetEvent : 0u);
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < left; ++k) {
+        rest[kept] = rest[k];
+        kept += (rest[k] & Cleared) == 0;
+    }
+    return kept;
 }
 
 #if defined(VECTOR_SCREEN_X86)

@@ -13,9 +13,10 @@
 
 // EventScreen's screen over a prepared step, four electrons at a time. For every electron it
 // decides exactly what EventScreen::mayMeetEvent() decides, with the same operations in the
-// same order: it tests the sides ahead, and for a segment that ends in the cell it starts in,
-// that cell's centre. An electron whose segment leaves its cell, or whose flight would end
-// outside the box, is left undecided: the scalar step screens it. Where the processor lacks
+// same order: it tests the sides ahead, and the centres of the cells a segment spans where it
+// ends in the cell it starts in or in a neighbouring one. An electron whose segment goes
+// farther, or whose flight would end outside the box, is left undecided: the scalar step
+// screens it. Where the processor lacks
 // the instructions (offered() is false) it is not used at all.
 class VectorScreen
 {
@@ -44,6 +45,12 @@ public:
     size_t flyCleared(Electron *first, size_t count, const CentreTerms::Step &step, std::uint32_t *rest) const;
 
 private:
+    // The electrons whose segment ends in the cell it starts in, then the undecided ones of
+    // rest whose segment ends in a neighbouring cell.
+    size_t flyClearedInOneCell(Electron *first, size_t count, const CentreTerms::Step &step, std::uint32_t *rest) const;
+    size_t flyClearedAcrossCells(Electron *first, const CentreTerms::Step &step, std::uint32_t *rest,
+                                 size_t left) const;
+
     CellGrid m_grid;
     double m_left = 0.0;  // the box's sides as EventScreen takes them
     double m_right = 0.0;

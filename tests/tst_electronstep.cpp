@@ -980,7 +980,17 @@ void TestElectronStep::vectorScreenDecidesAsTheScreen()
             e.vx = awkwardVelocities[random() % std::size(awkwardVelocities)];
     }
 
+    // A segment that ends in a neighbouring cell, across a side or a corner.
+    const CellGrid grid = CellGrid::of(world.params);
+    const auto endsNextDoor = [&](const Electron &e) {
+        const CellRange r = cellRange(grid, e.x, e.y, e.x + e.vx * dt, e.y + e.vy * dt);
+        const int columns = std::abs(r.endColumn - r.startColumn);
+        const int rows = std::abs(r.endRow - r.startRow);
+        return std::max(columns, rows) == 1;
+    };
     size_t decided = 0;
+    size_t nextDoor = 0;
+    size_t nextDoorDecided = 0;
     std::uint32_t rest[VectorScreen::BlockSize + 3];
     size_t count = 0;
     for (size_t block = 0; block < electrons.size(); block += count) {
@@ -993,11 +1003,14 @@ void TestElectronStep::vectorScreenDecidesAsTheScreen()
         for (size_t k = 0; k < count; ++k) {
             const Electron &e = electrons[block + k];
             const bool mayMeet = screen.mayMeetEvent(e, step);
+            const bool crosses = endsNextDoor(e);
+            nextDoor += crosses;
             if (next < left && (rest[next] & ~VectorScreen::MayMeetEvent) == k) {
                 QVERIFY2(sameBits(moved[k], e), qPrintable(exact(e)));
                 if (rest[next] & VectorScreen::MayMeetEvent) {
                     QVERIFY2(mayMeet, qPrintable(exact(e)));
                     ++decided;
+                    nextDoorDecided += crosses;
                 }
                 ++next;
                 continue;
@@ -1005,11 +1018,15 @@ void TestElectronStep::vectorScreenDecidesAsTheScreen()
             QVERIFY2(!mayMeet, qPrintable(exact(e)));
             QVERIFY2(sameBits(moved[k], ::moved(scalar, e)), qPrintable(exact(e)));
             ++decided;
+            nextDoorDecided += crosses;
         }
         QCOMPARE(next, left);
     }
-    // Even the long steps and fast electrons mostly stay in one cell.
+    // Even the long steps and fast electrons mostly stay in one cell or end in the next, which
+    // the vector screen decides as well.
     QVERIFY2(decided > electrons.size() / 3, qPrintable(QString::number(decided)));
+    QVERIFY2(nextDoorDecided >= nextDoor * 3 / 4,
+             qPrintable(QString::number(nextDoorDecided) + " of " + QString::number(nextDoor)));
 }
 
 QTEST_GUILESS_MAIN(TestElectronStep)

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "DoubleBits.h"
 #include "Pi.h"
 #include "SineCosine.h"
 
@@ -111,6 +112,8 @@ private slots:
     void rangesWithinAnUlp();
     void notFiniteGivesNotANumber();
     void signsAndSymmetry();
+    void bothAtOnceAsEachAlone_data();
+    void bothAtOnceAsEachAlone();
 };
 
 void TestSineCosine::cleanupTestCase()
@@ -241,6 +244,30 @@ void TestSineCosine::signsAndSymmetry()
     for (double x : {0.3, 1.0, 2.5, 1e3, 1e6, 1e12, 1e300}) {
         QVERIFY(sine(-x) == -sine(x));
         QVERIFY(cosine(-x) == cosine(x));
+    }
+}
+
+void TestSineCosine::bothAtOnceAsEachAlone_data()
+{
+    hardCasesWithinAnUlp_data();
+    QTest::newRow("not finite") << std::vector<double>{HUGE_VAL, -HUGE_VAL, double(NAN)};
+    std::mt19937_64 random(20270103);
+    std::uniform_real_distribution<double> logarithm(std::log(0x1p-30), std::log(0x1p1023));
+    std::uniform_real_distribution<double> turns(-4.0 * Pi, 4.0 * Pi);
+    std::vector<double> anySize;
+    for (int k = 0; k < 100000; ++k)
+        anySize.push_back(k % 2 ? turns(random) : std::exp(logarithm(random)) * (k % 4 ? 1.0 : -1.0));
+    QTest::newRow("at random, every size and a few turns") << anySize;
+}
+
+// The pair of one angle is the pair of the two functions, bit for bit.
+void TestSineCosine::bothAtOnceAsEachAlone()
+{
+    QFETCH(std::vector<double>, arguments);
+    for (double x : arguments) {
+        const SineAndCosine both = sineAndCosine(x);
+        QVERIFY2(bitsOf(both.sine) == bitsOf(sine(x)), qPrintable(QString::number(x, 'g', 17)));
+        QVERIFY2(bitsOf(both.cosine) == bitsOf(cosine(x)), qPrintable(QString::number(x, 'g', 17)));
     }
 }
 
