@@ -248,6 +248,22 @@ Reduced reduce(double x)
 constexpr int SmallExponent = ExponentBias - 27;
 constexpr int NotFinite = 0x7ff;
 
+// The sine of n pi/2 + y, n the quadrant, y the reduced angle: sin y, cos y, -sin y, -cos y;
+// the cosine is the sine a quadrant on.
+double sineInQuadrant(int quadrant, const Reduced &y)
+{
+    switch (quadrant & 3) {
+    case 0:
+        return sinOfReduced(y.hi, y.lo);
+    case 1:
+        return cosOfReduced(y.hi, y.lo);
+    case 2:
+        return -sinOfReduced(y.hi, y.lo);
+    default:
+        return -cosOfReduced(y.hi, y.lo);
+    }
+}
+
 } // namespace
 
 double sine(double x)
@@ -258,16 +274,7 @@ double sine(double x)
     if (exponent < SmallExponent)
         return x;
     const Reduced y = reduce(x);
-    switch (y.quadrant) {
-    case 0:
-        return sinOfReduced(y.hi, y.lo);
-    case 1:
-        return cosOfReduced(y.hi, y.lo);
-    case 2:
-        return -sinOfReduced(y.hi, y.lo);
-    default:
-        return -cosOfReduced(y.hi, y.lo);
-    }
+    return sineInQuadrant(y.quadrant, y);
 }
 
 double cosine(double x)
@@ -278,16 +285,7 @@ double cosine(double x)
     if (exponent < SmallExponent)
         return 1.0;
     const Reduced y = reduce(x);
-    switch (y.quadrant) {
-    case 0:
-        return cosOfReduced(y.hi, y.lo);
-    case 1:
-        return -sinOfReduced(y.hi, y.lo);
-    case 2:
-        return -cosOfReduced(y.hi, y.lo);
-    default:
-        return sinOfReduced(y.hi, y.lo);
-    }
+    return sineInQuadrant(y.quadrant + 1, y);
 }
 
 SineAndCosine sineAndCosine(double x)
@@ -298,16 +296,5 @@ SineAndCosine sineAndCosine(double x)
     if (exponent < SmallExponent)
         return SineAndCosine{x, 1.0};
     const Reduced y = reduce(x);
-    const double s = sinOfReduced(y.hi, y.lo);
-    const double c = cosOfReduced(y.hi, y.lo);
-    switch (y.quadrant) {
-    case 0:
-        return SineAndCosine{s, c};
-    case 1:
-        return SineAndCosine{c, -s};
-    case 2:
-        return SineAndCosine{-s, -c};
-    default:
-        return SineAndCosine{-c, s};
-    }
+    return SineAndCosine{sineInQuadrant(y.quadrant, y), sineInQuadrant(y.quadrant + 1, y)};
 }

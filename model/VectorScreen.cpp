@@ -368,8 +368,8 @@ size_t VectorScreen::flyClearedInOneCell(Electron *first, size_t count, const Ce
 // The undecided electrons of rest, four at a time: a segment that ends in a neighbouring cell,
 // across a side or a corner, spans at most four cells, whose centres EventScreen tests in
 // turn. Testing the start's and the end's centres, the same one twice where the segment
-// stays in its cell, and across a corner the other two as well, decides the same. A longer span is left undecided, and so is a lane whose cells the
-// multiplication did not find.
+// stays in its cell, and across a corner the other two as well, decides the same. A longer
+// span is left undecided, and so is a lane whose cells the multiplication did not find.
 size_t VectorScreen::flyClearedAcrossCells(Electron *first, const CentreTerms::Step &step, std::uint32_t *rest,
                                            size_t left) const
 {

@@ -16,8 +16,8 @@
 // same order: it tests the sides ahead, and the centres of the cells a segment spans where it
 // ends in the cell it starts in or in a neighbouring one. An electron whose segment goes
 // farther, or whose flight would end outside the box, is left undecided: the scalar step
-// screens it. Where the processor lacks
-// the instructions (offered() is false) it is not used at all.
+// screens it. Where the processor lacks the instructions (offered() is false) it is not used
+// at all.
 class VectorScreen
 {
 public:
